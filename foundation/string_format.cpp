@@ -8,6 +8,7 @@
 
 #include "foundation/c_locale_number.h"
 #include "foundation/json_value.h"
+#include "foundation/number_conversion.h"
 
 namespace ns {
 namespace {
@@ -48,19 +49,10 @@ int read_written_number(const char*& p, std::string& spec) {
     return static_cast<int>(value);
 }
 
-std::int64_t double_to_int64(double x) {
-    if (std::isnan(x)) return 0;
-    x = std::trunc(x);
-    if (x >= 9223372036854775807.0) return INT64_MAX;
-    if (x <= -9223372036854775808.0) return INT64_MIN;
-    return static_cast<std::int64_t>(x);
-}
-
+// %u of a negative double wraps like a negative integer would.
 std::uint64_t double_to_uint64(double x) {
-    if (std::isnan(x)) return 0;
-    if (x < 0) return static_cast<std::uint64_t>(double_to_int64(x));  // wraps like an int
-    if (x >= 18446744073709551616.0) return UINT64_MAX;
-    return static_cast<std::uint64_t>(x);
+    if (x < 0) return static_cast<std::uint64_t>(qv::truncate_to_int64(x));
+    return qv::truncate_to_uint64(x);
 }
 
 // Flags C defines for each conversion; others are dropped rather than handed to printf, where
@@ -154,7 +146,7 @@ void render(const Directive& d, const FormatArg& a, std::string& out) {
             return;
         case 'd': case 'i': {
             long long v = a.kind == FormatArg::UInt     ? static_cast<long long>(a.uint_value)
-                          : a.kind == FormatArg::Double ? double_to_int64(a.double_value)
+                          : a.kind == FormatArg::Double ? qv::truncate_to_int64(a.double_value)
                                                         : a.int_value;
             render_printf(d, "ll", v, out);
             return;
