@@ -115,9 +115,42 @@ struct Winner {
 };
 
 // Step 4 for one element: appends its attribute edits and the class removal.
-void style_element(const ScannedElement& el, const std::vector<CssRule>& rules,
-                   const std::string& text, std::vector<SourceEdit>& edits,
-                   PreparedSvgSource& result) {
+// Selectors bucketed by the most selective thing they require (id, else first class, else type),
+// so an element only looks at rules that can match it. Every valid selector has one such key.
+struct RuleIndex {
+    const std::vector<CssRule>* rules = nullptr;
+    std::unordered_map<std::string, std::vector<std::size_t>> by_id, by_class, by_type;
+
+    explicit RuleIndex(const std::vector<CssRule>& all) : rules(&all) {
+        for (std::size_t r = 0; r < all.size(); ++r) {
+            for (const CssSelector& s : all[r].selectors) {
+                auto& bucket = !s.id.empty()        ? by_id[s.id]
+                               : !s.classes.empty() ? by_class[s.classes.front()]
+                                                    : by_type[s.type];
+                if (bucket.empty() || bucket.back() != r) bucket.push_back(r);
+            }
+        }
+    }
+
+    // Indices of rules that may match, ascending (rule order is rule-number order).
+    void candidates(const std::string& id, const std::unordered_set<std::string>& classes,
+                    std::string_view type, std::vector<std::size_t>& out) const {
+        out.clear();
+        auto add = [&](const auto& map, const std::string& key) {
+            auto it = map.find(key);
+            if (it != map.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+        };
+        if (!id.empty()) add(by_id, id);
+        for (const std::string& c : classes) add(by_class, c);
+        add(by_type, std::string(type));
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+};
+
+void style_element(const ScannedElement& el, const RuleIndex& index, const std::string& text,
+                   std::vector<SourceEdit>& edits, PreparedSvgSource& result) {
+    const std::vector<CssRule>& rules = *index.rules;
     std::string id;
     std::unordered_set<std::string> classes;
     std::unordered_set<std::string> inline_props;
@@ -145,7 +178,10 @@ void style_element(const ScannedElement& el, const std::vector<CssRule>& rules,
 
     const std::string_view local = css_local_name(el.name);
     std::unordered_map<std::string, Winner> winners;
-    for (const CssRule& rule : rules) {
+    std::vector<std::size_t> candidates;
+    index.candidates(id, classes, local, candidates);
+    for (std::size_t r : candidates) {
+        const CssRule& rule = rules[r];
         std::int32_t weight = -1;
         for (const CssSelector& s : rule.selectors) {
             if (!s.type.empty() && s.type != local) continue;
@@ -373,10 +409,11 @@ PreparedSvgSource prepare_svg_source(const std::string& source) {
     std::int32_t next_rule = 0;
     for (const StyleBlock& block : styles) parse_style_sheet(block.sheet, next_rule, rules, result);
 
+    const RuleIndex index(rules);
     std::vector<SourceEdit> edits;
     for (const ScannedElement& el : elements) {
         if (css_local_name(el.name) == "style") continue;
-        style_element(el, rules, result.text, edits, result);
+        style_element(el, index, result.text, edits, result);
     }
     for (const StyleBlock& block : styles) edits.push_back({block.start, block.end, {}});
     if (apply_source_edits(result.text, std::move(edits)) > 0) result.changed = true;
