@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "svgscene/number_text.h"
+#include "svgscene/geometry_numbers.h"
 
 namespace svgscene {
 

@@ -1,6 +1,6 @@
 #include "svgscene/path_data.h"
 
-#include "svgscene/number_text.h"
+#include "svgscene/geometry_numbers.h"
 
 
 namespace svgscene {

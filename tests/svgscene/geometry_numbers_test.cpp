@@ -1,4 +1,4 @@
-#include "svgscene/number_text.h"
+#include "svgscene/geometry_numbers.h"
 
 #include <gtest/gtest.h>
 
