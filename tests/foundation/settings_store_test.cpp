@@ -38,7 +38,11 @@ TEST(Settings, FirstSetterCreatesTheFolderAndFile) {
     EXPECT_EQ(qv::settings::file_path(), expected);
     EXPECT_TRUE(qv::settings::get_bool("qv_flag", true));
     qv::settings::set_bool("qv_flag", false);
-    EXPECT_EQ(read_file(expected), "{\"qv_flag\":false}");
+    // Other tests of this process may have stored keys of their own in the shared store.
+    qvwin::JsonValue file;
+    ASSERT_TRUE(qvwin::JsonValue::parse(read_file(expected), &file, nullptr));
+    ASSERT_NE(file.find("qv_flag"), nullptr);
+    EXPECT_EQ(file.find("qv_flag")->dump(true), "false");
     EXPECT_FALSE(qv::settings::get_bool("qv_flag", true));
 }
 
