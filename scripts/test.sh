@@ -29,3 +29,11 @@ if [ -f tests/sanitized.list ]; then
     run_sanitized "$dir" "$san" "$target" "$regex"
   done < tests/sanitized.list
 fi
+
+# The XML reader's fuzz target (clang, libFuzzer) runs for a bounded time over the kept seeds;
+# a crash or a failed round trip stops it with an error and fails the script.
+CC=clang CXX=clang++ QV_TARGETS=svgscene_xml_fuzz bash scripts/build.sh build-fuzz \
+  -DQV_BUILD_FUZZ=ON -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF
+mkdir -p "$root/fuzz-corpus"
+build-fuzz/fuzz/svgscene_xml_fuzz -max_total_time=60 -dict=fuzz/xml.dict \
+  -artifact_prefix=build-fuzz/ "$root/fuzz-corpus" fuzz/corpus

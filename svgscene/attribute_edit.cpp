@@ -81,6 +81,7 @@ void Transaction::set_attr(std::uint64_t node_id, std::string_view name,
             fresh->quote = element->quote_char();
         }
         fresh->value = std::move(*value);
+        fresh->has_value = true;  // a bare attribute given a value must write it
         fresh->dirty = true;
     }
 
