@@ -11,17 +11,6 @@
 namespace gfx {
 namespace {
 
-// fontconfig weights for the CSS-style weights callers give.
-int fc_weight(int weight) { return FcWeightFromOpenType(weight); }
-
-FcPattern* match(FcPattern* pattern) {
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(nullptr, pattern, &result);
-    return result == FcResultMatch ? found : (found ? (FcPatternDestroy(found), nullptr) : nullptr);
-}
-
 struct Glyphs {
     hb_buffer_t* buffer = nullptr;
     ~Glyphs() { hb_buffer_destroy(buffer); }
@@ -75,6 +64,20 @@ std::shared_ptr<TextFace> TextFace::from_match(void* matched) {
     return face;
 }
 
+std::shared_ptr<TextFace> TextFace::from_query(void* pattern, int weight) {
+    auto* query = static_cast<FcPattern*>(pattern);
+    FcPatternAddInteger(query, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcConfigSubstitute(nullptr, query, FcMatchPattern);
+    FcDefaultSubstitute(query);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(nullptr, query, &result);
+    FcPatternDestroy(query);
+    if (!found) return nullptr;
+    auto face = result == FcResultMatch ? from_match(found) : nullptr;
+    FcPatternDestroy(found);
+    return face;
+}
+
 std::shared_ptr<TextFace> TextFace::installed_family(const std::string& family, int weight) {
     // FcFontMatch always answers something; only the font list says whether the family exists.
     FcPattern* query = FcPatternCreate();
@@ -82,42 +85,19 @@ std::shared_ptr<TextFace> TextFace::installed_family(const std::string& family, 
     FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, nullptr);
     FcFontSet* listed = FcFontList(nullptr, query, fields);
     FcObjectSetDestroy(fields);
-    bool installed = listed && listed->nfont > 0;
+    const bool installed = listed && listed->nfont > 0;
     if (listed) FcFontSetDestroy(listed);
     if (!installed) {
         FcPatternDestroy(query);
         return nullptr;
     }
-    FcPatternAddInteger(query, FC_WEIGHT, fc_weight(weight));
-    FcPattern* found = match(query);
-    FcPatternDestroy(query);
-    if (!found) return nullptr;
-    auto face = from_match(found);
-    FcPatternDestroy(found);
-    return face;
+    return from_query(query, weight);
 }
 
 std::shared_ptr<TextFace> TextFace::default_sans(int weight) {
     FcPattern* query = FcPatternCreate();
     FcPatternAddString(query, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-    FcPatternAddInteger(query, FC_WEIGHT, fc_weight(weight));
-    FcPattern* found = match(query);
-    FcPatternDestroy(query);
-    if (!found) return nullptr;
-    auto face = from_match(found);
-    FcPatternDestroy(found);
-    return face;
-}
-
-double text_advance(const std::string& utf8, const TextFace& face, double size) {
-    Glyphs glyphs;
-    shape(glyphs, utf8, face);
-    unsigned count = 0;
-    hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(glyphs.buffer, &count);
-    double scale = size / face.units_per_em();
-    double advance = 0;
-    for (unsigned i = 0; i < count; ++i) advance += pos[i].x_advance * scale;
-    return advance;
+    return from_query(query, weight);
 }
 
 void draw_shaped_text(cairo_t* cr, const std::string& utf8, double x, double y,

@@ -33,16 +33,16 @@ public:
 
 private:
     TextFace() = default;
+    // Both take fontconfig patterns (void* keeps fontconfig out of this header); from_query
+    // consumes its pattern.
     static std::shared_ptr<TextFace> from_match(void* fc_pattern);
+    static std::shared_ptr<TextFace> from_query(void* fc_pattern, int weight);
     std::string family_;
     std::string file_;
     hb_font_t* hb_font_ = nullptr;
     cairo_font_face_t* cairo_face_ = nullptr;
     int upem_ = 1000;
 };
-
-// The advance width of a text at a size, in the canvas units of the size.
-double text_advance(const std::string& utf8, const TextFace& face, double size);
 
 // Shapes and draws text with the current Cairo source, baseline origin at (x, y).
 void draw_shaped_text(cairo_t* cr, const std::string& utf8, double x, double y,
