@@ -108,6 +108,19 @@ TEST(NewDocumentSettings, RefusesWithTheFirstFailingCheck) {
          "the base font needs a family and a face"},
         {"CJK font without a family", [](auto& s) { s.cjk_font.family.clear(); },
          "the CJK base font needs a family and a face"},
+        // Texts written into the parts must be characters XML can carry.
+        {"control character in the name", [](auto& s) { s.name = "a\x01z"; },
+         "the document name holds a character that an IDML file cannot carry"},
+        {"broken UTF-8 in the name", [](auto& s) { s.name = "caf\xC3"; },
+         "the document name holds a character that an IDML file cannot carry"},
+        {"encoded surrogate in the name", [](auto& s) { s.name = "\xED\xA0\x80"; },
+         "the document name holds a character that an IDML file cannot carry"},
+        {"tab, accents, CJK and emoji in the name",
+         [](auto& s) { s.name = "a\tb caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80"; }, ""},
+        {"overlong slash in the base font", [](auto& s) { s.base_font.face = "\xC0\xAF"; },
+         "the base font name holds a character that an IDML file cannot carry"},
+        {"U+FFFE in the CJK font", [](auto& s) { s.cjk_font.full_name = "\xEF\xBF\xBE"; },
+         "the CJK base font name holds a character that an IDML file cannot carry"},
     };
     for (const RefusalCase& c : cases) {
         NewDocumentSettings s;
