@@ -10,9 +10,11 @@
 #include <utility>
 
 #include "idml/new_document_text_functions.h"
+#include "tests/idml/new_document_text_probe.h"
 
 namespace {
 
+using namespace qv::test;
 using idml::FaceMatch;
 using idml::FontEntry;
 using idml::NewDocumentSettings;
@@ -118,12 +120,6 @@ TEST(NewDocumentFontsPart, StockFontsGiveTheTemplate) {
     EXPECT_NE(text.find("CustomCharacters=\" !&quot;#$%&amp;&apos;()*+,-./:;&lt;=&gt;?@"),
               std::string::npos);
     EXPECT_NE(text.find("|}~\x7F\xC2\xA0\xC2\xA1"), std::string::npos);
-}
-
-std::size_t occurrences(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
 }
 
 NewDocumentSettings with_base(const std::string& family, const std::string& face) {

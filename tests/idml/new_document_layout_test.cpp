@@ -10,35 +10,13 @@
 
 #include "idml/new_document_assembly.h"
 #include "idml/new_document_spreads.h"
+#include "tests/idml/new_document_text_probe.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using namespace qv::test;
 using idml::NewDocumentSettings;
-
-std::string start_tag(const std::string& text, const std::string& prefix, std::size_t from = 0) {
-    const auto at = text.find(prefix, from);
-    if (at == std::string::npos) return {};
-    return text.substr(at, text.find('>', at) - at);
-}
-
-std::string attr(const std::string& tag, const std::string& name) {
-    const std::string needle = " " + name + "=\"";
-    const auto at = tag.find(needle);
-    if (at == std::string::npos) return "<absent>";
-    const auto from = at + needle.size();
-    return tag.substr(from, tag.find('"', from) - from);
-}
-
-// The value of `name` on every start tag beginning with `prefix`, in order.
-std::vector<std::string> all_attr(const std::string& text, const std::string& prefix,
-                                  const std::string& name) {
-    std::vector<std::string> values;
-    for (auto at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
-        values.push_back(attr(start_tag(text, prefix, at), name));
-    }
-    return values;
-}
 
 std::vector<idml::NewDocumentPart> parts_of(const NewDocumentSettings& s) {
     return idml::assemble_new_document_texts(s);

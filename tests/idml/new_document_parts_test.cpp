@@ -13,50 +13,14 @@
 #include "idml/new_document_preferences.h"
 #include "idml/new_document_spreads.h"
 #include "idml/new_document_stories.h"
+#include "tests/idml/new_document_text_probe.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using namespace qv::test;
 using idml::NewDocumentSettings;
 using Attributes = std::vector<std::pair<std::string, std::string>>;
-
-// The start tag of the first element that begins with `prefix` (e.g. "<Page "), without its
-// closing ">" or "/>".
-std::string start_tag(const std::string& text, const std::string& prefix, std::size_t from = 0) {
-    const auto at = text.find(prefix, from);
-    if (at == std::string::npos) return {};
-    const auto end = text.find('>', at);
-    std::string tag = text.substr(at, end - at);
-    if (!tag.empty() && tag.back() == '/') tag.pop_back();
-    return tag;
-}
-
-Attributes attributes_of(const std::string& tag) {
-    Attributes out;
-    std::size_t i = tag.find(' ');
-    while (i != std::string::npos && i < tag.size()) {
-        const auto eq = tag.find("=\"", i);
-        if (eq == std::string::npos) break;
-        const auto close = tag.find('"', eq + 2);
-        std::string name = tag.substr(i + 1, eq - i - 1);
-        out.emplace_back(name, tag.substr(eq + 2, close - eq - 2));
-        i = close + 1;
-    }
-    return out;
-}
-
-std::string attr(const std::string& tag, const std::string& name) {
-    for (const auto& [n, v] : attributes_of(tag)) {
-        if (n == name) return v;
-    }
-    return "<absent>";
-}
-
-std::size_t occurrences(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
 
 // Local names of the elements one tab deep.
 std::vector<std::string> top_level_elements(const std::string& text) {
