@@ -1,7 +1,7 @@
 #include "idml/new_document_spreads.h"
 
-#include "idml/new_document_part_text.h"
 #include "idml/new_document_services.h"
+#include "idml/package_part.h"
 
 namespace idml {
 namespace {
@@ -171,7 +171,7 @@ std::string newdoc_master_spread_part(const NewDocumentSettings& s,
                 "\n";
     }
     body += "\t</MasterSpread>";
-    return layout_part_text("MasterSpread", body);
+    return new_part_xml("MasterSpread", body, "19.0");
 }
 
 std::string newdoc_spread_part(const NewDocumentSettings& s, const SpreadPlanEntry& plan,
@@ -198,7 +198,7 @@ std::string newdoc_spread_part(const NewDocumentSettings& s, const SpreadPlanEnt
         body += newdoc_page(s, page_selfs[i], master_spread_self, s.facing && p % 2 == 0, p) + "\n";
     }
     body += "\t</Spread>";
-    return layout_part_text("Spread", body);
+    return new_part_xml("Spread", body, "19.0");
 }
 
 }  // namespace idml
