@@ -1,5 +1,3 @@
-#include "gfx/system_font_probe.h"
-
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -7,6 +5,8 @@
 #include <cstdlib>
 #include <tuple>
 #include <vector>
+
+#include "gfx/system_font_probe.h"
 
 namespace idml {
 namespace {
@@ -61,9 +61,9 @@ std::vector<Candidate> list_family(const std::string& family) {
     std::vector<Candidate> faces;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_POSTSCRIPT_NAME,
-                                            FC_FULLNAME, FC_FILE, FC_INDEX, FC_FONTFORMAT,
-                                            FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
+    FcObjectSet* objects =
+        FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_FILE, FC_INDEX,
+                         FC_FONTFORMAT, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
     FcFontSet* set = FcFontList(nullptr, pattern, objects);
     if (set != nullptr) {
         for (int i = 0; i < set->nfont; ++i) {

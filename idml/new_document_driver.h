@@ -26,8 +26,7 @@ struct NewDocumentCheck {
 [[nodiscard]] NewDocumentCheck check_new_document(const NewDocumentSettings& settings);
 
 // Loads a checked new document into `package`; on a refusal the package keeps what it held.
-[[nodiscard]] LoadResult new_document(const NewDocumentSettings& settings,
-                                      PackageScene& package);
+[[nodiscard]] LoadResult new_document(const NewDocumentSettings& settings, PackageScene& package);
 
 // "idml: the generated document did not validate cleanly — " with the summary and the first
 // four findings.

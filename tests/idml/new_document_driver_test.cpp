@@ -38,7 +38,7 @@ TEST(NewDocumentDriver, GeneratedPackagesPassTheirSelfChecks) {
         {"other fonts, escaped name",
          [](auto& s) {
              s.base_font = {"Arial & Co", "Bold", "Arial-Bold", "Arial Bold", "TrueType",
-                            "Installed", 0};
+                            "Installed",  0};
              s.cjk_font = {"IPAexGothic", "Regular", "", "", "", "Installed", 1};
              s.name = "<Q&A \"1\">";
          }},
