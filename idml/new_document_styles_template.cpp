@@ -226,7 +226,11 @@ std::string object_style_children(const StoryLook& story, bool with_effects) {
                 "<ActualMetadataProperty NamespacePrefix=\"$ID/\" PropertyPath=\"$ID/\" />"}) +
            "\n";
     out += template_element(3, "TextFramePreference",
-                            {{"TextColumnCount", "1"},
+                            {{"FootnotesEnableOverrides", "false"},
+                             {"FootnotesSpanAcrossColumns", "false"},
+                             {"FootnotesMinimumSpacing", "12"},
+                             {"FootnotesSpaceBetween", "6"},
+                             {"TextColumnCount", "1"},
                              {"TextColumnGutter", "12"},
                              {"TextColumnFixedWidth", "144"},
                              {"UseFixedColumnWidth", "false"},
@@ -235,6 +239,7 @@ std::string object_style_children(const StoryLook& story, bool with_effects) {
                              {"VerticalJustification", "TopAlign"},
                              {"VerticalThreshold", "0"},
                              {"IgnoreWrap", "false"},
+                             {"VerticalBalanceColumns", "false"},
                              {"UseFlexibleColumnWidth", "false"},
                              {"TextColumnMaxWidth", "0"},
                              {"AutoSizingType", "Off"},
@@ -244,10 +249,16 @@ std::string object_style_children(const StoryLook& story, bool with_effects) {
                              {"UseMinimumWidthForAutoSizing", "false"},
                              {"MinimumWidthForAutoSizing", "0"},
                              {"UseNoLineBreaksForAutoSizing", "false"},
-                             {"VerticalBalanceColumns", "false"},
                              {"ColumnRuleOverride", "false"},
-                             {"FootnotesEnableOverrides", "false"},
-                             {"FootnotesSpanAcrossColumns", "false"}},
+                             {"ColumnRuleOffset", "0"},
+                             {"ColumnRuleTopInset", "0"},
+                             {"ColumnRuleInsetChainOverride", "true"},
+                             {"ColumnRuleBottomInset", "0"},
+                             {"ColumnRuleStrokeWidth", "1"},
+                             {"ColumnRuleStrokeColor", "Color/Black"},
+                             {"ColumnRuleStrokeType", "StrokeStyle/$ID/Solid"},
+                             {"ColumnRuleStrokeTint", "100"},
+                             {"ColumnRuleOverprintOverride", "false"}},
                             {"<InsetSpacing type=\"list\">\n"
                              "\t<ListItem type=\"unit\">0</ListItem>\n"
                              "\t<ListItem type=\"unit\">0</ListItem>\n"
