@@ -36,13 +36,12 @@ int pattern_int(FcPattern* pattern, const char* object, int fallback) {
     return FcPatternGetInteger(pattern, object, 0, &value) == FcResultMatch ? value : fallback;
 }
 
+// fontconfig's FC_FONTFORMAT names the font file's kind.
 std::string font_type_of(const std::string& format) {
     if (format == "CFF") return "OpenTypeCFF";
     if (format == "TrueType") return "TrueType";
-    if (format == "Type 1") return "Type1";
-    if (format == "PCF" || format == "BDF" || format == "PCF (Portable Compiled Format)") {
-        return "Bitmap";
-    }
+    if (format == "Type 1" || format == "CID Type 1") return "Type1";
+    if (format == "PCF" || format == "BDF" || format == "Windows FNT") return "Bitmap";
     return "Unknown";
 }
 
