@@ -7,46 +7,13 @@
 #include <optional>
 
 #include "foundation/image_metadata.h"
+#include "foundation/text_encoding.h"
 #include "gfx/byte_reader.h"
 
 namespace qv {
 namespace {
 
 constexpr std::size_t kFileHeadBytes = 262144;
-
-// UTF-16 code units to UTF-8; unpaired surrogates become U+FFFD.
-std::string utf16_to_utf8(const std::vector<char16_t>& units) {
-    std::string out;
-    auto put = [&out](char32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xc0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3f));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xe0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (c & 0x3f));
-        } else {
-            out += static_cast<char>(0xf0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (c & 0x3f));
-        }
-    };
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        char32_t c = units[i];
-        if (c >= 0xd800 && c <= 0xdbff && i + 1 < units.size() && units[i + 1] >= 0xdc00 &&
-            units[i + 1] <= 0xdfff) {
-            c = 0x10000 + ((c - 0xd800) << 10) + (units[i + 1] - 0xdc00);
-            ++i;
-        } else if (c >= 0xd800 && c <= 0xdfff) {
-            c = 0xfffd;
-        }
-        put(c);
-    }
-    return out;
-}
 
 bool has_prefix(const std::uint8_t* data, std::size_t size, std::uint64_t at, const char* text) {
     const std::size_t n = std::strlen(text);
@@ -191,7 +158,7 @@ std::string icc_profile_description(const std::vector<std::uint8_t>& profile) {
             for (std::uint64_t u = 0; u + 1 < len; u += 2)
                 units.push_back(static_cast<char16_t>(b.be16(off + str + u)));
             while (!units.empty() && units.back() == 0) units.pop_back();
-            return utf16_to_utf8(units);
+            return qv::to_narrow(std::u16string(units.begin(), units.end()));
         }
         return {};
     }

@@ -6,6 +6,9 @@
 
 namespace qv {
 
+// Appends one code point (at most U+10FFFF) as UTF-8.
+void append_utf8(std::string& out, char32_t code_point);
+
 // UTF-8 to UTF-16. Each maximal invalid subsequence becomes one U+FFFD.
 [[nodiscard]] std::u16string to_wide(const std::string& utf8);
 // UTF-16 to UTF-8. An unpaired surrogate becomes U+FFFD (EF BF BD).
