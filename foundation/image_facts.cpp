@@ -3,7 +3,9 @@
 // header directly. Every length and offset read from a file is added in 64 bits.
 #include "foundation/image_facts.h"
 
+#include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "foundation/image_metadata.h"
@@ -14,6 +16,24 @@ namespace qv {
 namespace {
 
 constexpr std::size_t kFileHeadBytes = 262144;
+
+// Reads a whole file. The bytes are copied rather than mapped, so a file truncated by another
+// program meanwhile gives short data, not a fault.
+bool read_file_bytes(const char* path, std::vector<std::uint8_t>* out) {
+    std::FILE* f = std::fopen(path, "rbe");
+    if (!f) return false;
+    bool ok = true;
+    try {
+        std::uint8_t chunk[65536];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+            out->insert(out->end(), chunk, chunk + n);
+        ok = !std::ferror(f);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    std::fclose(f);
+    return ok;
+}
 
 bool has_prefix(const std::uint8_t* data, std::size_t size, std::uint64_t at, const char* text) {
     const std::size_t n = std::strlen(text);
@@ -154,11 +174,11 @@ std::string icc_profile_description(const std::vector<std::uint8_t>& profile) {
             const std::uint64_t len = b.be32(off + 20 + record_size * pick);
             const std::uint64_t str = b.be32(off + 24 + record_size * pick);
             if (size < str + len) return {};
-            std::vector<char16_t> units;
+            std::u16string units;
             for (std::uint64_t u = 0; u + 1 < len; u += 2)
                 units.push_back(static_cast<char16_t>(b.be16(off + str + u)));
             while (!units.empty() && units.back() == 0) units.pop_back();
-            return qv::to_narrow(std::u16string(units.begin(), units.end()));
+            return to_narrow(units);
         }
         return {};
     }
@@ -253,8 +273,8 @@ bool image_info_from_bytes(const std::uint8_t* data, std::size_t size, ovraqv::I
 
 bool image_info_from_file(const char* path_utf8, ovraqv::ImageInfo* out) {
     if (!path_utf8 || !*path_utf8 || !out) return false;
-    gfx::MappedFile file(path_utf8);
-    if (!file.ok() || file.size() == 0) return false;
+    std::vector<std::uint8_t> file;
+    if (!read_file_bytes(path_utf8, &file) || file.empty()) return false;
     const std::size_t head = file.size() < kFileHeadBytes ? file.size() : kFileHeadBytes;
     std::unique_ptr<gfx::ImageDecoder> decoder = gfx::open_image_decoder(file.data(), file.size());
     if (decoder && decoder->container() != gfx::ImageContainer::psd &&

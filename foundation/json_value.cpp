@@ -1,5 +1,7 @@
 #include "foundation/json_value.h"
 
+#include "foundation/text_encoding.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <unordered_map>
 
 #include "foundation/c_locale_number.h"
-#include "foundation/text_encoding.h"
 
 namespace qvwin {
 namespace {
@@ -51,7 +52,6 @@ int read_hex4(const char* at) {
     }
     return value;
 }
-
 
 bool parse_string(JsonParser& p, std::string& out) {
     if (p.cursor >= p.end || *p.cursor != '"') return fail(p, "attesa una stringa");

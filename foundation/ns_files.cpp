@@ -5,10 +5,10 @@
 #include <fstream>
 #include <system_error>
 
-#include "foundation/atomic_file.h"
 #include "foundation/localization.h"
 #include "foundation/ns_paths.h"
 #include "foundation/string_format.h"
+#include "platform/atomic_file.h"
 
 namespace ns {
 namespace fs = std::filesystem;
@@ -83,23 +83,14 @@ Bytes Data::contentsOfFileWithError(const std::string& path, int, Error* error) 
 bool Data::writeToFile(const Bytes& bytes, const std::string& path, bool atomically,
                        Error* error) {
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    bool ok;
-    if (atomically) {
-        // A replaced file keeps its permissions; a new one gets the usual 0666 less the umask.
-        std::error_code ec;
-        const fs::file_status old = fs::status(path_from_utf8(path), ec);
-        const unsigned mode = fs::is_regular_file(old)
-                                  ? static_cast<unsigned>(old.permissions() & fs::perms::all)
-                                  : 0666u;
-        ok = qv::write_file_atomically(path, view, path + ".qv-tmp", mode).ok();
-    } else {
-        std::ofstream out(path_from_utf8(path), std::ios::binary | std::ios::trunc);
-        if (out) out.write(view.data(), static_cast<std::streamsize>(view.size()));
-        out.flush();
-        ok = static_cast<bool>(out);
+    const int err = atomically
+                        ? platform::replace_file_atomically(path, path + ".qv-tmp", view)
+                        : platform::write_file_synced(path, view);
+    if (err != 0) {
+        fail_with(error, kCannotSave, path);
+        return false;
     }
-    if (!ok) fail_with(error, kCannotSave, path);
-    return ok;
+    return true;
 }
 
 Dict FileManager::attributesOfItemAtPath(const std::string& path, Error* error) {

@@ -25,8 +25,7 @@ struct Data {
     [[nodiscard]] static Bytes contentsOfFileWithError(const std::string& path, int options = 0,
                                                        Error* error = nullptr);
     // Writes the bytes; `atomically` goes through "<path>.qv-tmp", synced and renamed into place,
-    // so the target holds the old or the new bytes, never a mixture, and no temporary file
-    // remains.
+    // so the target holds the old or the new bytes, never a mixture. No temporary file remains.
     [[nodiscard]] static bool writeToFile(const Bytes& bytes, const std::string& path,
                                           bool atomically, Error* error);
 };
