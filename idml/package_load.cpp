@@ -207,6 +207,7 @@ LoadResult read_package_parts(PartTable& table, const std::string& bytes) {
 
 LoadResult PackageScene::load(const std::string& bytes) {
     live_scenes.clear();
+    history.clear();
     selfs.reset();
     PartTable fresh;
     LoadResult result = read_package_parts(fresh, bytes);
