@@ -161,6 +161,27 @@ TEST(PartContainerSync, CopiesTouchedNodesAndFollowsTheLiveTree) {
     }
 }
 
+TEST(PartContainerSync, OracleRepairsAContainerThatDriftedFromTheLiveTree) {
+    Fixture f;
+    (void)f.live();
+    // The stored tree drifts where no later edit looks: only a full comparison notices.
+    f.package.part(f.story)->document.root.children[1].raw = "\n\n";
+    svgscene::Transaction tx = f.live().begin("set");
+    tx.set_attr(f.id("p2"), "Mark", "x");
+    svgscene::ChangeSet changes = f.live().commit_detached(tx);
+    testing::internal::CaptureStderr();
+    f.package.sync_part_container(f.story, &changes);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const bool repaired = idml::same_tree(f.package.part(f.story)->document.root,
+                                          f.live().document.root);
+    EXPECT_EQ(repaired, idml::part_sync_oracle_on());
+    EXPECT_EQ(said, idml::part_sync_oracle_on()
+                        ? "OVRA_PART_SYNC_ORACLE: part " + std::to_string(f.story) +
+                              ": the container sync differs from the working tree \xe2\x80\x94 "
+                              "repaired by a whole copy\n"
+                        : "");
+}
+
 TEST(PartContainerSync, SameTreeSeesEveryField) {
     const svgscene::Document doc = svgscene::parse_document("<a x=\"1\"><b>t</b></a>");
     std::vector<std::function<void(svgscene::Node&)>> changes{
