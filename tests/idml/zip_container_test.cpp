@@ -296,6 +296,8 @@ TEST(ZipContainer, WriterRefusesBadEntryLists) {
     };
     const std::vector<Case> cases{
         {{}, "cannot write an empty archive: entry 0 must be 'mimetype'"},
+        {std::vector<Entry>(65536, mimetype_entry()),
+         "too many entries (65536); the non-zip64 limit is 65535"},
         {{entry("designmap.xml", "x")}, "entry 0 must be 'mimetype', got 'designmap.xml'"},
         {{compressed_mimetype}, "the 'mimetype' entry must be Stored (method 0)"},
         {{mimetype_entry("application/epub+zip")},
