@@ -26,7 +26,7 @@ public:
     Document run();
 
 private:
-    Node& append(Node node);
+    Node& append(NodeKind kind);
     void read_markup();
     void read_leaf(NodeKind kind, std::size_t end);
     void read_end_tag();
