@@ -22,15 +22,16 @@ std::size_t leaf_end(std::string_view s, std::size_t from, std::string_view clos
     return at == std::string_view::npos ? s.size() : at + closer.size();
 }
 
-void count_other_name_in(Document& doc, std::unordered_map<std::string, std::size_t>& slots,
-                         std::string_view local) {
-    auto [it, added] = slots.try_emplace(std::string(local), doc.other_names.size());
-    if (added) {
-        doc.other_names.emplace_back(local);
-        doc.other_name_counts.push_back(1);
-    } else {
+template <class Slots>
+void count_other_name_in(Document& doc, Slots& slots, std::string_view local) {
+    auto it = slots.find(local);
+    if (it != slots.end()) {
         ++doc.other_name_counts[it->second];
+        return;
     }
+    slots.emplace(std::string(local), doc.other_names.size());
+    doc.other_names.emplace_back(local);
+    doc.other_name_counts.push_back(1);
 }
 
 }  // namespace
