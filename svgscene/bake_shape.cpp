@@ -29,10 +29,19 @@ void set_number(Transaction& txn, std::uint64_t nid, const char* name, double v)
     txn.set_attr(nid, name, format_number(v));
 }
 
-std::string points_text(const std::vector<Point>& pts) {
+// Rewrites `points` with every pair mapped, one space after each pair; false (nothing written)
+// when the attribute holds no pair.
+template <class Map>
+bool rewrite_points(Transaction& txn, const Node& node, Map&& map) {
+    const std::vector<Point> pts = parse_points(node.attr("points"));
+    if (pts.empty()) return false;
     std::string out;
-    for (const Point& p : pts) out += format_number(p.x) + "," + format_number(p.y) + " ";
-    return out;
+    for (const Point& p : pts) {
+        const Point q = map(p);
+        out += format_number(q.x) + "," + format_number(q.y) + " ";
+    }
+    txn.set_attr(node.nid, "points", out);
+    return true;
 }
 
 // Writes a moved position. A missing coordinate reads as 0 and is written, so the element
@@ -130,16 +139,12 @@ void resize_leaf(const Node& root, Transaction& txn, const Node& node, const Mat
             put_point("x2", "y2");
             break;
         case ElementKind::polyline:
-        case ElementKind::polygon: {
-            std::vector<Point> pts = parse_points(node.attr("points"));
-            if (pts.empty()) {
+        case ElementKind::polygon:
+            if (!rewrite_points(txn, node, [&](Point p) { return M.map(p); })) {
                 result.declined.push_back(nid);
                 return;
             }
-            for (Point& p : pts) p = M.map(p);
-            txn.set_attr(nid, "points", points_text(pts));
             break;
-        }
         case ElementKind::path: {
             const std::string d = map_path_data(node_d(node), M);
             if (d.empty()) {
@@ -161,6 +166,10 @@ void move_leaf(const Node& root, Transaction& txn, const Node& node, const Point
     const double dx = L.a * delta.x + L.c * delta.y;
     const double dy = L.b * delta.x + L.d * delta.y;
     auto keep = [&](const char* name) { offset_number_attr(txn, node, nid, name, 0); };
+    auto move_point = [&](const char* xn, const char* yn) {
+        offset_position(txn, node, nid, xn, dx);
+        offset_position(txn, node, nid, yn, dy);
+    };
     switch (node.element_kind) {
         case ElementKind::path: {
             const std::string d = translate_path_data(node_d(node), dx, dy);
@@ -173,48 +182,38 @@ void move_leaf(const Node& root, Transaction& txn, const Node& node, const Point
         }
         case ElementKind::rect:
         case ElementKind::image:
-            offset_position(txn, node, nid, "x", dx);
-            offset_position(txn, node, nid, "y", dy);
+            move_point("x", "y");
             keep("width");
             keep("height");
             break;
         case ElementKind::circle:
-            offset_position(txn, node, nid, "cx", dx);
-            offset_position(txn, node, nid, "cy", dy);
-            keep("r");
-            break;
         case ElementKind::ellipse:
-            offset_position(txn, node, nid, "cx", dx);
-            offset_position(txn, node, nid, "cy", dy);
-            keep("rx");
-            keep("ry");
+            move_point("cx", "cy");
+            if (node.element_kind == ElementKind::circle) {
+                keep("r");
+            } else {
+                keep("rx");
+                keep("ry");
+            }
             break;
         case ElementKind::line:
-            offset_position(txn, node, nid, "x1", dx);
-            offset_position(txn, node, nid, "y1", dy);
-            offset_position(txn, node, nid, "x2", dx);
-            offset_position(txn, node, nid, "y2", dy);
+            move_point("x1", "y1");
+            move_point("x2", "y2");
             break;
         case ElementKind::polyline:
-        case ElementKind::polygon: {
-            std::vector<Point> pts = parse_points(node.attr("points"));
-            if (pts.empty()) {
+        case ElementKind::polygon:
+            if (!rewrite_points(txn, node, [&](Point p) { return Point{p.x + dx, p.y + dy}; })) {
                 result.declined.push_back(nid);
                 return;
             }
-            for (Point& p : pts) p = Point{p.x + dx, p.y + dy};
-            txn.set_attr(nid, "points", points_text(pts));
             break;
-        }
         case ElementKind::text:
-            offset_position(txn, node, nid, "x", dx);
-            offset_position(txn, node, nid, "y", dy);
+            move_point("x", "y");
             shift_tspans(txn, node, dx, dy);
             break;
         case ElementKind::tspan:
         case ElementKind::use:
-            offset_position(txn, node, nid, "x", dx);
-            offset_position(txn, node, nid, "y", dy);
+            move_point("x", "y");
             break;
         default: result.declined.push_back(nid); return;
     }
