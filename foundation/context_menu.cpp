@@ -4,7 +4,8 @@
 
 #include "foundation/command_router.h"
 #include "foundation/menu_table.h"
-#include "foundation/menu_tr.h"
+#include "foundation/localization.h"
+#include "foundation/text_encoding.h"
 
 namespace qv {
 namespace {
@@ -14,6 +15,9 @@ using platform::PopupEntry;
 constexpr int kMaxRowDepth = 6;        // nesting of main-menu submenus followed
 constexpr int kMaxFontModelDepth = 3;  // nesting of font-menu entries shown as submenus
 constexpr int kMaxTidyDepth = 7;
+
+// Menu titles in the UI language ("Document…" needs only its stem in the catalogue).
+std::string translated(const char* english) { return to_narrow(tr_wstring(english)); }
 
 const MenuRow& row_at(std::size_t row) { return menu_command_table(nullptr)[row]; }
 
@@ -25,7 +29,7 @@ PopupEntry separator() {
 
 PopupEntry disabled_text(const char* english) {
     PopupEntry entry;
-    entry.label = menu_text::tr(english);
+    entry.label = translated(english);
     entry.enabled = false;
     return entry;
 }
@@ -33,7 +37,7 @@ PopupEntry disabled_text(const char* english) {
 PopupEntry submenu(const char* english, MenuModel children) {
     PopupEntry entry;
     entry.kind = PopupEntry::Kind::submenu;
-    entry.label = menu_text::tr(english);
+    entry.label = translated(english);
     entry.children = std::move(children);
     return entry;
 }
@@ -61,7 +65,7 @@ void append_command_item(MenuModel& menu, int window, std::size_t row, const cha
     PopupEntry entry;
     entry.id = int(id);
     std::string dynamic = command_dynamic_title(window, id);
-    entry.label = !dynamic.empty() ? dynamic : menu_text::tr(title ? title : r.title);
+    entry.label = !dynamic.empty() ? dynamic : translated(title ? title : r.title);
     entry.accel_text = shortcut_display_text(r.shortcut());
     entry.enabled = command_enabled(window, id);
     entry.checked = command_checked(window, id);

@@ -335,6 +335,20 @@ void escape_into(const std::string& text, std::string& out) {
 
 }  // namespace
 
+JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
+    if (this == &other) return *this;
+    kind = other.kind;
+    flag = other.flag;
+    number = other.number;
+    text = std::move(other.text);
+    elements = std::move(other.elements);
+    members = std::move(other.members);
+    other.text.clear();
+    other.elements.clear();
+    other.members.clear();
+    return *this;
+}
+
 bool JsonValue::parse(const std::string& text, JsonValue* out, std::string* error) {
     if (!out) return false;
     *out = JsonValue();

@@ -3,7 +3,7 @@
 #include "foundation/canvas_services.h"
 #include "foundation/command_router.h"
 #include "foundation/menu_table.h"
-#include "foundation/menu_tr.h"
+#include "foundation/localization.h"
 #include "platform/beep.h"
 
 namespace qv {
@@ -59,7 +59,7 @@ bool perform_action(int window, const std::string& action, const std::string& ar
     int handled = perform_text_action(window, action, argument);
     if (handled == -1) {
         show_alert(window, "Quorvel",
-                   menu_text::tr("This command is not available in Quorvel for Linux."), 0);
+                   tr("This command is not available in Quorvel for Linux."), 0);
         return false;
     }
     return handled == 1;

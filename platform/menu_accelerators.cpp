@@ -12,7 +12,30 @@ struct AcceleratorTable::Binding {
     int command;
 };
 
-unsigned gdk_keyval_for_virtual_key(std::uint16_t vk) {
+unsigned gdk_keyval_for_virtual_key(std::uint16_t vk, bool shift) {
+    // With Shift, a digit or punctuation key arrives as the character it types, and GTK matches
+    // accelerators by that key value: the shifted characters of a US keyboard.
+    if (shift) {
+        static constexpr unsigned kShiftedDigits[] = {
+            GDK_KEY_parenright, GDK_KEY_exclam,    GDK_KEY_at,       GDK_KEY_numbersign,
+            GDK_KEY_dollar,     GDK_KEY_percent,   GDK_KEY_asciicircum, GDK_KEY_ampersand,
+            GDK_KEY_asterisk,   GDK_KEY_parenleft};
+        if (vk >= '0' && vk <= '9') return kShiftedDigits[vk - '0'];
+        switch (vk) {
+            case 186: return GDK_KEY_colon;
+            case 187: return GDK_KEY_plus;
+            case 188: return GDK_KEY_less;
+            case 189: return GDK_KEY_underscore;
+            case 190: return GDK_KEY_greater;
+            case 191: return GDK_KEY_question;
+            case 192: return GDK_KEY_asciitilde;
+            case 219: return GDK_KEY_braceleft;
+            case 220: return GDK_KEY_bar;
+            case 221: return GDK_KEY_braceright;
+            case 222: return GDK_KEY_quotedbl;
+            default: break;
+        }
+    }
     if (vk >= 'A' && vk <= 'Z') return GDK_KEY_a + (vk - 'A');
     if (vk >= '0' && vk <= '9') return GDK_KEY_0 + (vk - '0');
     if (vk >= 112 && vk <= 135) return GDK_KEY_F1 + (vk - 112);
@@ -50,7 +73,7 @@ std::unique_ptr<AcceleratorTable> AcceleratorTable::create(const std::vector<Acc
     GtkAccelGroup* group = gtk_accel_group_new();
     table->group_ = group;
     for (const Accelerator& entry : entries) {
-        unsigned keyval = gdk_keyval_for_virtual_key(entry.virtual_key);
+        unsigned keyval = gdk_keyval_for_virtual_key(entry.virtual_key, entry.shift);
         if (keyval == 0) continue;
         unsigned mods = (entry.ctrl ? GDK_CONTROL_MASK : 0) | (entry.alt ? GDK_MOD1_MASK : 0) |
                         (entry.shift ? GDK_SHIFT_MASK : 0);

@@ -18,8 +18,9 @@ struct Accelerator {
     int command = 0;
 };
 
-// The GDK key value of a virtual-key code; 0 for codes without one.
-unsigned gdk_keyval_for_virtual_key(std::uint16_t virtual_key);
+// The GDK key value a key press of a virtual-key code carries, with or without Shift (US layout
+// for digits and punctuation); 0 for codes without one.
+unsigned gdk_keyval_for_virtual_key(std::uint16_t virtual_key, bool shift);
 
 // Owns one GtkAccelGroup. Lives on the UI thread; the caller owns it and destroys it when the
 // menus are rebuilt or the program ends. The handler receives the GtkWindow the accelerator

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/localization.h"
 #include "foundation/menu_table.h"
+#include "foundation/message_catalogue.h"
 #include "tests/foundation/menu_fakes.h"
 
 namespace qv {
@@ -174,6 +176,24 @@ TEST(ContextMenu, EmptySubmenusSayEmptyInContextsAndTheirNoteInMenus) {
     EXPECT_TRUE(font->children[0].checked);
     EXPECT_EQ(font->children.back().label, "All Fonts");
     EXPECT_EQ(font->children.back().children[0].label, "(empty)");
+}
+
+TEST(ContextMenu, TitlesAreTranslated) {
+    auto catalogue = MessageCatalogue::parse(
+        "key\tde\n(empty)\t(leer)\nEdit With\tBearbeiten mit\nPlace\tPlatzieren\n");
+    ASSERT_TRUE(catalogue.ok()) << catalogue.error();
+    if (!install_message_catalogue(std::move(catalogue.value())).ok())
+        GTEST_SKIP() << "another catalogue is installed in this process";
+    apply_ui_language("de");
+    test::FakeRouter router;
+    MenuModel frame = build_context_menu(1, "graphicFrame");
+    MenuModel empty_frame = build_context_menu(1, "emptyFrame");
+    apply_ui_language("en");
+    const PopupEntry* edit_with = find_label(frame, "Bearbeiten mit");
+    ASSERT_NE(edit_with, nullptr);
+    EXPECT_EQ(edit_with->children[0].label, "(leer)");
+    // "Place…" needs only its stem in the catalogue.
+    EXPECT_NE(find_label(empty_frame, "Platzieren\u2026"), nullptr);
 }
 
 TEST(ContextMenu, FontModelNestsThreeDeepAndDisablesIdlessEntries) {

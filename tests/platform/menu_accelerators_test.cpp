@@ -12,16 +12,22 @@ namespace {
 TEST(MenuAccelerators, MapsVirtualKeysToKeyValues) {
     const struct {
         std::uint16_t vk;
+        bool shift;
         unsigned keyval;
     } cases[] = {
-        {'A', GDK_KEY_a},           {'Z', GDK_KEY_z},           {'0', GDK_KEY_0},
-        {112, GDK_KEY_F1},          {135, GDK_KEY_F24},         {33, GDK_KEY_Page_Up},
-        {34, GDK_KEY_Page_Down},    {46, GDK_KEY_Delete},       {107, GDK_KEY_KP_Add},
-        {186, GDK_KEY_semicolon},   {187, GDK_KEY_equal},       {219, GDK_KEY_bracketleft},
-        {220, GDK_KEY_backslash},   {222, GDK_KEY_apostrophe},  {0, 0},
-        {255, 0},
+        {'A', false, GDK_KEY_a},          {'Z', true, GDK_KEY_z},
+        {'0', false, GDK_KEY_0},          {'1', true, GDK_KEY_exclam},
+        {112, false, GDK_KEY_F1},         {135, true, GDK_KEY_F24},
+        {33, true, GDK_KEY_Page_Up},      {34, false, GDK_KEY_Page_Down},
+        {46, false, GDK_KEY_Delete},      {107, false, GDK_KEY_KP_Add},
+        {186, false, GDK_KEY_semicolon},  {186, true, GDK_KEY_colon},
+        {187, false, GDK_KEY_equal},      {187, true, GDK_KEY_plus},
+        {219, false, GDK_KEY_bracketleft}, {221, true, GDK_KEY_braceright},
+        {220, false, GDK_KEY_backslash},  {222, true, GDK_KEY_quotedbl},
+        {0, false, 0},                    {255, true, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(gdk_keyval_for_virtual_key(c.vk), c.keyval) << c.vk;
+    for (const auto& c : cases)
+        EXPECT_EQ(gdk_keyval_for_virtual_key(c.vk, c.shift), c.keyval) << c.vk << " " << c.shift;
 }
 
 TEST(MenuAccelerators, EmptyTableIsNull) {
