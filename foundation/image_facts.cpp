@@ -3,10 +3,13 @@
 // header directly. Every length and offset read from a file is added in 64 bits.
 #include "foundation/image_facts.h"
 
+#include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "foundation/image_metadata.h"
+#include "foundation/text_encoding.h"
 #include "gfx/byte_reader.h"
 
 namespace qv {
@@ -14,38 +17,22 @@ namespace {
 
 constexpr std::size_t kFileHeadBytes = 262144;
 
-// UTF-16 code units to UTF-8; unpaired surrogates become U+FFFD.
-std::string utf16_to_utf8(const std::vector<char16_t>& units) {
-    std::string out;
-    auto put = [&out](char32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xc0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3f));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xe0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (c & 0x3f));
-        } else {
-            out += static_cast<char>(0xf0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (c & 0x3f));
-        }
-    };
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        char32_t c = units[i];
-        if (c >= 0xd800 && c <= 0xdbff && i + 1 < units.size() && units[i + 1] >= 0xdc00 &&
-            units[i + 1] <= 0xdfff) {
-            c = 0x10000 + ((c - 0xd800) << 10) + (units[i + 1] - 0xdc00);
-            ++i;
-        } else if (c >= 0xd800 && c <= 0xdfff) {
-            c = 0xfffd;
-        }
-        put(c);
+// Reads a whole file. The bytes are copied rather than mapped, so a file truncated by another
+// program meanwhile gives short data, not a fault.
+bool read_file_bytes(const char* path, std::vector<std::uint8_t>* out) {
+    std::FILE* f = std::fopen(path, "rbe");
+    if (!f) return false;
+    bool ok = true;
+    try {
+        std::uint8_t chunk[65536];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+            out->insert(out->end(), chunk, chunk + n);
+        ok = !std::ferror(f);
+    } catch (const std::bad_alloc&) {
+        ok = false;
     }
-    return out;
+    std::fclose(f);
+    return ok;
 }
 
 bool has_prefix(const std::uint8_t* data, std::size_t size, std::uint64_t at, const char* text) {
@@ -187,11 +174,11 @@ std::string icc_profile_description(const std::vector<std::uint8_t>& profile) {
             const std::uint64_t len = b.be32(off + 20 + record_size * pick);
             const std::uint64_t str = b.be32(off + 24 + record_size * pick);
             if (size < str + len) return {};
-            std::vector<char16_t> units;
+            std::u16string units;
             for (std::uint64_t u = 0; u + 1 < len; u += 2)
                 units.push_back(static_cast<char16_t>(b.be16(off + str + u)));
             while (!units.empty() && units.back() == 0) units.pop_back();
-            return utf16_to_utf8(units);
+            return to_narrow(units);
         }
         return {};
     }
@@ -286,8 +273,8 @@ bool image_info_from_bytes(const std::uint8_t* data, std::size_t size, ovraqv::I
 
 bool image_info_from_file(const char* path_utf8, ovraqv::ImageInfo* out) {
     if (!path_utf8 || !*path_utf8 || !out) return false;
-    gfx::MappedFile file(path_utf8);
-    if (!file.ok() || file.size() == 0) return false;
+    std::vector<std::uint8_t> file;
+    if (!read_file_bytes(path_utf8, &file) || file.empty()) return false;
     const std::size_t head = file.size() < kFileHeadBytes ? file.size() : kFileHeadBytes;
     std::unique_ptr<gfx::ImageDecoder> decoder = gfx::open_image_decoder(file.data(), file.size());
     if (decoder && decoder->container() != gfx::ImageContainer::psd &&

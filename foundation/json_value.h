@@ -30,6 +30,13 @@ public:
     // Without this a string literal would silently pick the bool constructor.
     explicit JsonValue(const char* value) : kind(String), text(value ? value : "") {}
 
+    JsonValue(const JsonValue&) = default;
+    JsonValue(JsonValue&&) noexcept = default;
+    JsonValue& operator=(const JsonValue&) = default;
+    // Moves the text and both containers, leaving the source's empty; a value moved onto itself
+    // stays as it was (the standard containers' own move would empty it).
+    JsonValue& operator=(JsonValue&& other) noexcept;
+
     // Parses `text` into `*out` (reset to null first). False with the first error, "reason
     // (offset N)", in `*error` when given; false at once, touching nothing, when `out` is null.
     static bool parse(const std::string& text, JsonValue* out, std::string* error);

@@ -29,6 +29,7 @@ std::optional<std::string> unescape(std::string_view field) {
             case 'n': out += '\n'; break;
             case 'r': out += '\r'; break;
             case '\\': out += '\\'; break;
+            case '#': out += '#'; break;  // lets a key start with "#" without being a comment
             default: return std::nullopt;
         }
     }

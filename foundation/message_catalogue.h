@@ -24,8 +24,8 @@ inline constexpr int kCatalogueColumns = 11;
 // starting with "#" are ignored. The first other line is the header: "key", then a tab and one
 // catalogue language tag per column, in any order and any subset. Every following line is a
 // key, then its texts for the header's languages, tab-separated; an empty or missing field means
-// no text. In keys and texts "\t", "\n", "\r" and "\\" stand for tab, line feed, carriage return
-// and backslash. Keys may come in any order but only once.
+// no text. In keys and texts "\t", "\n", "\r", "\\" and "\#" stand for tab, line feed, carriage
+// return, backslash and "#". Keys may come in any order but only once.
 class MessageCatalogue {
 public:
     MessageCatalogue() = default;

@@ -1,12 +1,8 @@
-// Container recognition, the decode size limit and file mapping shared by the image decoders.
+// Container recognition and the decode size limit shared by the image decoders.
 #include "gfx/image_decoder.h"
 
 #include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace gfx {
 namespace {
@@ -53,30 +49,6 @@ bool allocate_rgba(std::uint32_t width, std::uint32_t height, RgbaImage* out, st
     out->width = width;
     out->height = height;
     return true;
-}
-
-MappedFile::MappedFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        if (st.st_size == 0) {
-            ok_ = true;  // an empty file maps to nothing
-        } else {
-            void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE,
-                             fd, 0);
-            if (p != MAP_FAILED) {
-                data_ = static_cast<const std::uint8_t*>(p);
-                size_ = static_cast<std::size_t>(st.st_size);
-                ok_ = true;
-            }
-        }
-    }
-    ::close(fd);
-}
-
-MappedFile::~MappedFile() {
-    if (data_) ::munmap(const_cast<std::uint8_t*>(data_), size_);
 }
 
 }  // namespace gfx

@@ -83,22 +83,4 @@ bool decode_size_allowed(std::uint64_t width, std::uint64_t height);
 // allocation failure. False with a reason in `error`.
 bool allocate_rgba(std::uint32_t width, std::uint32_t height, RgbaImage* out, std::string* error);
 
-// A read-only view of a whole file, mapped into memory. Empty when the file cannot be opened.
-class MappedFile {
-public:
-    explicit MappedFile(const std::string& path);
-    ~MappedFile();
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-
-    bool ok() const { return ok_; }
-    const std::uint8_t* data() const { return data_; }
-    std::size_t size() const { return size_; }
-
-private:
-    bool ok_ = false;
-    const std::uint8_t* data_ = nullptr;
-    std::size_t size_ = 0;
-};
-
 }  // namespace gfx

@@ -18,6 +18,7 @@ void png_append(png_structp png, png_bytep bytes, png_size_t count) {
 }
 void png_no_flush(png_structp) {}
 void png_quiet(png_structp, png_const_charp) {}
+[[noreturn]] void png_fail_quietly(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 struct PngWriter {
     png_structp png = nullptr;
@@ -25,7 +26,7 @@ struct PngWriter {
     std::vector<std::uint8_t> bytes;
     std::vector<png_bytep> rows;
     PngWriter() {
-        png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, png_quiet);
+        png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail_quietly, png_quiet);
         if (png) info = png_create_info_struct(png);
     }
     ~PngWriter() {

@@ -24,6 +24,7 @@ void read_from_memory(png_structp png, png_bytep out, png_size_t count) {
 }
 
 void ignore_warning(png_structp, png_const_charp) {}
+[[noreturn]] void fail_quietly(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 // A libpng read session; freed by the destructor whatever happened.
 struct PngReader {
@@ -34,7 +35,7 @@ struct PngReader {
 
     PngReader(const std::uint8_t* data, std::size_t size) {
         src = {data, size, 0};
-        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignore_warning);
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, fail_quietly, ignore_warning);
         if (png) info = png_create_info_struct(png);
         if (png && info) {
             png_set_read_fn(png, &src, read_from_memory);

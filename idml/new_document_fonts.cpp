@@ -1,5 +1,7 @@
 #include "idml/new_document_fonts.h"
 
+#include "foundation/text_encoding.h"
+
 #include <utility>
 
 #include "idml/new_document_part_text.h"
@@ -112,30 +114,12 @@ const std::vector<StockCompositeEntry>& stock_composite_entries() {
     return entries;
 }
 
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // The character list of a composite font entry; markup characters become the five entities,
 // everything else (U+007F, U+00A0 and U+00AD included) is written as itself.
 std::string custom_characters(const Ranges& ranges) {
     std::string chars;
     for (const auto& [first, last] : ranges) {
-        for (char32_t cp = first; cp <= last; ++cp) append_utf8(chars, cp);
+        for (char32_t cp = first; cp <= last; ++cp) qv::append_utf8(chars, cp);
     }
     return xml_escape_attr(chars);
 }

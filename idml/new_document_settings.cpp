@@ -58,6 +58,52 @@ bool any_above(const std::array<double, 4>& values, double limit) {
     return false;
 }
 
+// True when the text is UTF-8 made only of characters an XML 1.0 document may hold.
+bool is_xml_text(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        char32_t cp = 0;
+        std::size_t length = 0;
+        if (lead < 0x80) {
+            cp = lead;
+            length = 1;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            cp = lead & 0x1F;
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            cp = lead & 0x0F;
+            length = 3;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            cp = lead & 0x07;
+            length = 4;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        const bool shortest = (length == 3 && cp >= 0x800) || (length == 4 && cp >= 0x10000) ||
+                              length < 3;
+        const bool allowed = cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+                             (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
+        if (!shortest || !allowed) return false;
+        i += length;
+    }
+    return true;
+}
+
+bool is_xml_font(const FontEntry& font) {
+    for (const std::string* text : {&font.family, &font.face, &font.postscript_name,
+                                    &font.full_name, &font.font_type, &font.status}) {
+        if (!is_xml_text(*text)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string validate_new_document_settings(const NewDocumentSettings& s) {
@@ -132,6 +178,17 @@ std::string validate_new_document_settings(const NewDocumentSettings& s) {
     }
     if (s.cjk_font.family.empty() || s.cjk_font.face.empty()) {
         return "the CJK base font needs a family and a face";
+    }
+    // These texts are written into the parts as they stand; a byte XML cannot carry would make
+    // a package that neither this program's reader nor InDesign accepts.
+    if (!is_xml_text(s.name)) {
+        return "the document name holds a character that an IDML file cannot carry";
+    }
+    if (!is_xml_font(s.base_font)) {
+        return "the base font name holds a character that an IDML file cannot carry";
+    }
+    if (!is_xml_font(s.cjk_font)) {
+        return "the CJK base font name holds a character that an IDML file cannot carry";
     }
     return {};
 }

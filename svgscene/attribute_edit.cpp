@@ -43,7 +43,7 @@ bool blocks_merge(const Change& later, std::uint64_t node) {
 void Transaction::set_attr(std::uint64_t node_id, std::string_view name,
                            std::optional<std::string> value) {
     Node* element = scene->find_node(node_id);
-    if (!element) return;
+    if (!element || !element->is_element()) return;  // only elements write their attributes
     std::string ln(local_name(name));
 
     if (value && name.substr(0, 3) == "se:") {
@@ -81,6 +81,7 @@ void Transaction::set_attr(std::uint64_t node_id, std::string_view name,
             fresh->quote = element->quote_char();
         }
         fresh->value = std::move(*value);
+        fresh->has_value = true;  // a bare attribute given a value must write it
         fresh->dirty = true;
     }
 
@@ -136,7 +137,7 @@ void Transaction::set_attr(std::uint64_t node_id, std::string_view name,
 
 void Transaction::set_ordered_attrs(std::uint64_t node_id, std::vector<Attribute> attrs) {
     Node* element = scene->find_node(node_id);
-    if (!element) return;
+    if (!element || !element->is_element()) return;
     auto change = std::make_unique<SetOrderedAttrsChange>();
     change->node = node_id;
     change->old_attrs = element->attrs;

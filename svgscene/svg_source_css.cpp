@@ -20,11 +20,6 @@ std::string without_space(std::string_view s) {
 
 }  // namespace
 
-std::string_view css_local_name(std::string_view name) {
-    const std::size_t colon = name.rfind(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
 const std::unordered_set<std::string>& inlinable_css_properties() {
     static const std::unordered_set<std::string> properties{
         "fill",           "stroke",         "stroke-width",  "stroke-linecap",
@@ -42,7 +37,7 @@ CssSelector parse_css_selector(std::string_view text) {
     const std::string s = without_space(text);
     if (s.empty() || s.find_first_of("[]()*+:>~") != std::string::npos) return sel;
     const std::size_t first = s.find_first_of(".#");
-    sel.type = std::string(css_local_name(std::string_view(s).substr(0, first)));
+    sel.type = std::string(local_name(std::string_view(s).substr(0, first)));
     bool has_id = false;
     std::size_t pos = first;
     while (pos != std::string::npos && pos < s.size()) {

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "svgscene/node.h"
 #include "svgscene/svg_source_prepare.h"
 
 namespace svgscene {
@@ -41,9 +42,6 @@ const std::unordered_set<std::string>& inlinable_css_properties();
 // next_rule_number. Counts and warnings go into `result`.
 void parse_style_sheet(std::string_view sheet, std::int32_t& next_rule_number,
                        std::vector<CssRule>& rules, PreparedSvgSource& result);
-
-// The part of a qualified name after its last colon.
-[[nodiscard]] std::string_view css_local_name(std::string_view name);
 
 // Exactly tab, line feed, form feed, carriage return and space.
 inline bool is_source_space(char ch) {

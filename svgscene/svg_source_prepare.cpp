@@ -176,7 +176,7 @@ void style_element(const ScannedElement& el, const RuleIndex& index, const std::
     }
     if (rules.empty() && classes.empty() && id.empty()) return;
 
-    const std::string_view local = css_local_name(el.name);
+    const std::string_view local = local_name(el.name);
     std::unordered_map<std::string, Winner> winners;
     std::vector<std::size_t> candidates;
     index.candidates(id, classes, local, candidates);
@@ -324,7 +324,7 @@ void scan_elements(const std::string& text, std::vector<ScannedElement>& element
             const bool self_closing = text[close - 1] == '/';
             el.insert_at = self_closing ? close - 1 : close;
             el.attrs = scan_start_tag_attrs(text, name_end, std::max(name_end, el.insert_at));
-            const bool is_style = css_local_name(el.name) == "style" && !self_closing;
+            const bool is_style = local_name(el.name) == "style" && !self_closing;
             elements.push_back(std::move(el));
             pos = close + 1;
             if (!is_style) continue;
@@ -412,7 +412,7 @@ PreparedSvgSource prepare_svg_source(const std::string& source) {
     const RuleIndex index(rules);
     std::vector<SourceEdit> edits;
     for (const ScannedElement& el : elements) {
-        if (css_local_name(el.name) == "style") continue;
+        if (local_name(el.name) == "style") continue;
         style_element(el, index, result.text, edits, result);
     }
     for (const StyleBlock& block : styles) edits.push_back({block.start, block.end, {}});

@@ -211,6 +211,7 @@ TEST(ImageFacts, FromFile) {
         EXPECT_EQ(other.width, 0u);
         EXPECT_TRUE(other.type_identifier.empty());
     }
+    EXPECT_FALSE(image_info_from_file(dir.path().c_str(), &info));  // a folder
     EXPECT_FALSE(image_info_from_file("", &info));
     EXPECT_FALSE(image_info_from_file(nullptr, &info));
 }

@@ -209,6 +209,14 @@ TEST(JsonValue, FindAnswersLastDuplicateAndSetReplacesFirst) {
     EXPECT_EQ(v.members[0].second.number, 3.0);
     EXPECT_EQ(v.members[1].second.number, 2.0);
 
+    JsonValue& same = v;
+    v = std::move(same);  // a value moved onto itself keeps its members
+    EXPECT_EQ(v.members.size(), 2u);
+    JsonValue taken;
+    taken = std::move(v);
+    EXPECT_EQ(taken.members.size(), 2u);
+    EXPECT_TRUE(v.members.empty());
+
     JsonValue s("text");
     EXPECT_EQ(s.kind, JsonValue::String);  // a literal is a string, not a bool
 }

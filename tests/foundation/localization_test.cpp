@@ -37,21 +37,22 @@ TEST(MessageCatalogue, RejectsMalformedFilesWithTheLine) {
 }
 
 TEST(MessageCatalogue, SortsKeysAndKeepsColumnsAndEscapes) {
-    auto r = qv::MessageCatalogue::parse("key\tru\tde\r\nb\tб\tB\na\t\tA\\tz\nc\n");
+    auto r = qv::MessageCatalogue::parse("key\tru\tde\r\nb\tб\tB\na\t\tA\\tz\nc\n\\#1\t\t#\n");
     ASSERT_TRUE(r.ok()) << r.error();
     const auto& cat = *r;
-    ASSERT_EQ(cat.size(), 3);
-    EXPECT_STREQ(cat.key(0), "a");
-    EXPECT_STREQ(cat.key(2), "c");
-    EXPECT_EQ(cat.find("b"), 1);
+    ASSERT_EQ(cat.size(), 4);
+    EXPECT_STREQ(cat.entry(0, cat.find("#1")), "#");
+    EXPECT_STREQ(cat.key(3), "c");
+    EXPECT_STREQ(cat.key(1), "a");
+    EXPECT_EQ(cat.find("b"), 2);
     EXPECT_EQ(cat.find("d"), -1);
     EXPECT_EQ(cat.find(""), -1);
     EXPECT_EQ(cat.find(nullptr), -1);
-    EXPECT_STREQ(cat.entry(0, 0), "A\tz");  // column 0 is German
-    EXPECT_EQ(cat.entry(8, 0), nullptr);     // Russian has no text for "a"
-    EXPECT_STREQ(cat.entry(8, 1), "б");
-    EXPECT_EQ(cat.entry(0, 2), nullptr);
-    EXPECT_EQ(cat.entry(3, 1), nullptr);     // Italian is not in the file
+    EXPECT_STREQ(cat.entry(0, 1), "A\tz");  // column 0 is German
+    EXPECT_EQ(cat.entry(8, 1), nullptr);     // Russian has no text for "a"
+    EXPECT_STREQ(cat.entry(8, 2), "б");
+    EXPECT_EQ(cat.entry(0, 3), nullptr);
+    EXPECT_EQ(cat.entry(3, 2), nullptr);     // Italian is not in the file
 }
 
 TEST(Localization, MatchesTagsCaseInsensitively) {

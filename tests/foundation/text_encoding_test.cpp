@@ -1,6 +1,10 @@
 #include "foundation/text_encoding.h"
 
+#include <vector>
+
 #include "foundation/base64.h"
+#include "foundation/log_formatted.h"
+#include "foundation/ns_log.h"
 
 #include <gtest/gtest.h>
 
@@ -77,4 +81,13 @@ TEST(Base64, EncodesWithPaddingAndDecodesForgivingly) {
     std::string all;
     for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
     EXPECT_EQ(qvwin::base64_decode(qvwin::base64_encode(all)), all);
+}
+
+TEST(LogFormatted, WritesOneLineWithBothArguments) {
+    std::vector<std::string> lines;
+    ns::set_log_hook([&](const std::string& line) { lines.push_back(line); });
+    qv::log_formatted("print %s to %@", "page 1", nullptr);
+    ns::set_log_hook({});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "print page 1 to (null)");
 }

@@ -11,14 +11,15 @@ namespace {
 using test::text_of;
 
 TEST(AttributeEdit, LocalNameMatchingAndNewAttributes) {
-    Scene scene(parse_document("<svg><use xlink:href='#a'/><r a=1 b/></svg>"));
+    Scene scene(parse_document("<svg><use xlink:href='#a'/><r a=1 b c/></svg>"));
     Transaction tx = scene.begin("Edit");
     tx.set_attr(3, "href", "#b");
     tx.set_attr(4, "xlink:href", "#c");
     tx.set_attr(3, "fill", "red");
+    tx.set_attr(4, "b", "on");  // a bare attribute given a value writes it
     scene.commit(tx);
     EXPECT_EQ(text_of(scene),
-              "<svg><use xlink:href='#b' fill='red'/><r a=1 b xlink:href=\"#c\"/></svg>");
+              "<svg><use xlink:href='#b' fill='red'/><r a=1 b=\"on\" c xlink:href=\"#c\"/></svg>");
 }
 
 TEST(AttributeEdit, NoOpEditsRecordNothing) {
