@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 
+#include "foundation/app_data_dir.h"
 #include "platform/atomic_write.h"
 
 namespace qv {
@@ -41,16 +41,6 @@ HostPlacedGraphics* thumbnail_provider() {
         slot.made = true;
     }
     return slot.provider.get();
-}
-
-// The per-user data folder of the program ($XDG_DATA_HOME/Quorvel), "" when neither
-// XDG_DATA_HOME nor HOME says where it is.
-std::string app_data_folder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && data[0] == '/') return std::string(data) + "/Quorvel";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/Quorvel";
-    return {};
 }
 
 // Calls fn for each UTF-16 unit of a UTF-8 path. Bytes that are not UTF-8 (Linux paths may
@@ -100,7 +90,7 @@ void set_thumbnail_provider_factory(ThumbnailProviderFactory factory) {
 }
 
 std::string thumbnail_dir() {
-    const std::string base = app_data_folder();
+    const std::string base = app_data_dir();
     if (base.empty()) return {};
     const std::string folder = base + "/thumbs";
     std::error_code ignored;
