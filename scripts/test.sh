@@ -14,14 +14,12 @@ export XDG_DATA_HOME="$root/data" XDG_CONFIG_HOME="$root/config" XDG_CACHE_HOME=
 export TMPDIR="$root/tmp"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$TMPDIR"
 
-bash scripts/build.sh build
-ctest --test-dir build -j"$jobs" --output-on-failure --timeout 600
 
 # Sanitizer trees build only the test executables they run.
 run_sanitized() {  # dir sanitizer target regex
   local dir=$1 san=$2 target=$3 regex=$4
   QV_TARGETS=$target bash scripts/build.sh "$dir" -DQV_SANITIZE="$san" -DQV_BUILD_BENCH=OFF
-  ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 900 -R "$regex"
+  ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 900 -L "^${target%_tests}\$" -R "$regex"
 }
 if [ -f tests/sanitized.list ]; then
   while read -r dir san target regex; do
@@ -37,3 +35,7 @@ CC=clang CXX=clang++ QV_TARGETS=svgscene_xml_fuzz bash scripts/build.sh build-fu
 mkdir -p "$root/fuzz-corpus"
 build-fuzz/fuzz/svgscene_xml_fuzz -max_total_time=60 -dict=fuzz/xml.dict \
   -artifact_prefix=build-fuzz/ "$root/fuzz-corpus" fuzz/corpus
+
+# The main tree's full run comes last, so its summary closes the output.
+bash scripts/build.sh build
+ctest --test-dir build -j"$jobs" --output-on-failure --timeout 600

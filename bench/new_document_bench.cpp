@@ -1,0 +1,29 @@
+// Cost of making a new document: assembling the part texts and writing the archive, at the
+// default settings and at the largest page count allowed.
+
+#include <benchmark/benchmark.h>
+
+#include "idml/new_document_archive.h"
+#include "idml/new_document_assembly.h"
+
+namespace {
+
+idml::NewDocumentSettings with_pages(int pages) {
+    idml::NewDocumentSettings s;
+    s.page_count = pages;
+    return s;
+}
+
+void BM_NewDocumentTexts(benchmark::State& state) {
+    const idml::NewDocumentSettings s = with_pages(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(idml::assemble_new_document_texts(s));
+}
+BENCHMARK(BM_NewDocumentTexts)->Arg(1)->Arg(9999)->Unit(benchmark::kMillisecond);
+
+void BM_NewDocumentArchive(benchmark::State& state) {
+    const idml::NewDocumentSettings s = with_pages(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(idml::build_new_document_archive(s));
+}
+BENCHMARK(BM_NewDocumentArchive)->Arg(1)->Arg(9999)->Unit(benchmark::kMillisecond);
+
+}  // namespace

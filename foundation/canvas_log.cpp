@@ -1,0 +1,76 @@
+// The canvas log in memory, on the debugger channel and in canvas.log.
+#include "foundation/canvas_log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/process_info.h"
+
+namespace qvwin {
+namespace {
+
+struct CanvasLogState {
+    std::mutex lock;
+    std::string text;
+};
+
+CanvasLogState& state() {
+    static auto* s = new CanvasLogState;  // never freed: lines may arrive during exit
+    return *s;
+}
+
+// $XDG_DATA_HOME/Quorvel (else ~/.local/share/Quorvel), created when missing; empty when
+// neither variable gives an absolute folder.
+std::string data_folder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+        base = std::string(home) + "/.local/share";
+    } else {
+        return {};
+    }
+    const std::string folder = base + "/Quorvel";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return ec ? std::string() : folder;
+}
+
+void append_to_file(const std::string& line) {
+    const std::string folder = data_folder();
+    if (folder.empty()) return;
+    std::FILE* f = std::fopen((folder + "/canvas.log").c_str(), "ae");
+    if (!f) return;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d  ", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    const std::string record = stamp + line + "\r\n";
+    std::fwrite(record.data(), 1, record.size(), f);  // failures are ignored
+    std::fclose(f);
+}
+
+}  // namespace
+
+void canvas_log(const std::string& line) {
+    CanvasLogState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.text += line;
+    s.text += '\n';
+    platform::debugger_output("[Quorvel canvas] " + line + "\n");
+    append_to_file(line);
+}
+
+std::string canvas_log_text() {
+    CanvasLogState& s = state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.text;
+}
+
+}  // namespace qvwin

@@ -1,0 +1,131 @@
+#include "gfx/text_draw.h"
+
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <hb-ot.h>
+#include <hb.h>
+
+#include <vector>
+
+namespace gfx {
+namespace {
+
+struct Glyphs {
+    hb_buffer_t* buffer = nullptr;
+    ~Glyphs() { hb_buffer_destroy(buffer); }
+};
+
+void shape(Glyphs& glyphs, const std::string& utf8, const TextFace& face) {
+    glyphs.buffer = hb_buffer_create();
+    hb_buffer_add_utf8(glyphs.buffer, utf8.data(), int(utf8.size()), 0, int(utf8.size()));
+    hb_buffer_guess_segment_properties(glyphs.buffer);
+    hb_shape(face.hb_font(), glyphs.buffer, nullptr, 0);
+}
+
+}  // namespace
+
+TextFace::~TextFace() {
+    if (hb_font_) hb_font_destroy(hb_font_);
+    if (cairo_face_) cairo_font_face_destroy(cairo_face_);
+}
+
+std::shared_ptr<TextFace> TextFace::from_match(void* matched) {
+    auto* pattern = static_cast<FcPattern*>(matched);
+    FcChar8* file = nullptr;
+    int index = 0;
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch) return nullptr;
+    FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+    FcPatternGetString(pattern, FC_FAMILY, 0, &family);
+
+    hb_blob_t* blob = hb_blob_create_from_file(reinterpret_cast<const char*>(file));
+    if (hb_blob_get_length(blob) == 0) {
+        hb_blob_destroy(blob);
+        return nullptr;
+    }
+    hb_face_t* hb_face = hb_face_create(blob, unsigned(index));
+    hb_blob_destroy(blob);
+    std::shared_ptr<TextFace> face(new TextFace());
+    face->upem_ = int(hb_face_get_upem(hb_face));
+    face->hb_font_ = hb_font_create(hb_face);
+    hb_face_destroy(hb_face);
+    hb_font_set_scale(face->hb_font_, face->upem_, face->upem_);
+    hb_ot_font_set_funcs(face->hb_font_);
+    // Cairo opens its own FreeType face of the same file and index, so glyph ids agree.
+    FcPattern* exact = FcPatternCreate();
+    FcPatternAddString(exact, FC_FILE, file);
+    FcPatternAddInteger(exact, FC_INDEX, index);
+    face->cairo_face_ = cairo_ft_font_face_create_for_pattern(exact);
+    FcPatternDestroy(exact);
+    if (cairo_font_face_status(face->cairo_face_) != CAIRO_STATUS_SUCCESS) return nullptr;
+    face->file_ = reinterpret_cast<const char*>(file);
+    if (family) face->family_ = reinterpret_cast<const char*>(family);
+    return face;
+}
+
+std::shared_ptr<TextFace> TextFace::from_query(void* pattern, int weight) {
+    auto* query = static_cast<FcPattern*>(pattern);
+    FcPatternAddInteger(query, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcConfigSubstitute(nullptr, query, FcMatchPattern);
+    FcDefaultSubstitute(query);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(nullptr, query, &result);
+    FcPatternDestroy(query);
+    if (!found) return nullptr;
+    auto face = result == FcResultMatch ? from_match(found) : nullptr;
+    FcPatternDestroy(found);
+    return face;
+}
+
+std::shared_ptr<TextFace> TextFace::installed_family(const std::string& family, int weight) {
+    // FcFontMatch always answers something; only the font list says whether the family exists.
+    FcPattern* query = FcPatternCreate();
+    FcPatternAddString(query, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* listed = FcFontList(nullptr, query, fields);
+    FcObjectSetDestroy(fields);
+    const bool installed = listed && listed->nfont > 0;
+    if (listed) FcFontSetDestroy(listed);
+    if (!installed) {
+        FcPatternDestroy(query);
+        return nullptr;
+    }
+    return from_query(query, weight);
+}
+
+std::shared_ptr<TextFace> TextFace::default_sans(int weight) {
+    FcPattern* query = FcPatternCreate();
+    FcPatternAddString(query, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    return from_query(query, weight);
+}
+
+void draw_shaped_text(cairo_t* cr, const std::string& utf8, double x, double y,
+                      const TextFace& face, double size) {
+    if (utf8.empty() || !(size > 0)) return;
+    Glyphs glyphs;
+    shape(glyphs, utf8, face);
+    unsigned count = 0;
+    hb_glyph_info_t* info = hb_buffer_get_glyph_infos(glyphs.buffer, &count);
+    hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(glyphs.buffer, &count);
+    const double scale = size / face.units_per_em();
+    std::vector<cairo_glyph_t> out(count);
+    double pen_x = x, pen_y = y;
+    for (unsigned i = 0; i < count; ++i) {
+        out[i].index = info[i].codepoint;
+        out[i].x = pen_x + pos[i].x_offset * scale;
+        out[i].y = pen_y - pos[i].y_offset * scale;
+        pen_x += pos[i].x_advance * scale;
+        pen_y -= pos[i].y_advance * scale;
+    }
+    cairo_set_font_face(cr, face.cairo_face());
+    cairo_set_font_size(cr, size);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    cairo_show_glyphs(cr, out.data(), int(count));
+}
+
+}  // namespace gfx

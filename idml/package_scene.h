@@ -1,0 +1,114 @@
+#pragma once
+// The opened IDML package held in memory: its part table, a live scene per edited part, the
+// Self allocator, the change counters other layers watch, loading and writing back. One package
+// belongs to one open document; it is built on the document-open queue, then used on the UI
+// thread only. It has no locks.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "idml/package_part.h"
+#include "idml/package_validation.h"
+#include "idml/self_allocator.h"
+#include "svgscene/scene.h"
+
+namespace idml {
+
+struct LoadResult {
+    bool ok = false;
+    std::string error;  // begins "idml: "; empty on success
+};
+
+struct SerializeResult {
+    bool ok = false;
+    std::string error;
+    std::string bytes;  // the archive; empty on failure
+};
+
+// An entry captured for a recovery checkpoint; its CRC may still be owed.
+struct SnapshotEntry {
+    ucf_zip::Entry entry;
+    bool crc_pending = false;
+};
+
+// Copies of every part that is not removed, in package order; no pointer into the package.
+struct PackageSnapshot {
+    std::vector<SnapshotEntry> entries;
+};
+
+using RootOverride = std::pair<std::int32_t, const svgscene::Node*>;
+
+// Owns the part table, the live scenes and the Self set.
+class PackageScene {
+public:
+    PackageScene();
+    explicit PackageScene(PartTable&& prepared);
+    ~PackageScene();
+    PackageScene(const PackageScene&) = delete;
+    PackageScene& operator=(const PackageScene&) = delete;
+
+    // Lookups; a bad index gives null or -1.
+    [[nodiscard]] PackagePart* part(int index);
+    [[nodiscard]] const PackagePart* part(int index) const;
+    [[nodiscard]] int part_index(const std::string& path);
+    [[nodiscard]] svgscene::Scene* scene(int index);
+    [[nodiscard]] svgscene::Scene* live_scene(int index);
+    [[nodiscard]] const svgscene::Node* root(int index) const;
+    [[nodiscard]] svgscene::Node* mutable_root(int index);
+    [[nodiscard]] svgscene::Node* find_node(int index, std::size_t id);
+    [[nodiscard]] std::string dom_version() const;
+
+    // Table changes, used by loading, transactions and history only.
+    int append_part(PackagePart&& part);
+    void set_removed(int index, bool removed);
+    void mark_touched(int index, bool structural);
+
+    // Replaces the content with the package in `bytes`; on failure the package is left empty.
+    [[nodiscard]] LoadResult load(const std::string& bytes);
+
+    // Writing back.
+    [[nodiscard]] SerializeResult serialize() const;
+    [[nodiscard]] SerializeResult serialize_checked(std::vector<ValidationFinding>* findings_out);
+    [[nodiscard]] std::vector<SnapshotEntry> capture_entries(
+        const std::vector<RootOverride>* overrides) const;
+    [[nodiscard]] std::vector<SnapshotEntry> capture_entries_live(const std::vector<int>& parts);
+
+    PartTable table;
+    std::vector<std::unique_ptr<svgscene::Scene>> live_scenes;
+    SelfAllocator selfs;
+    bool in_transaction = false;
+    std::uint64_t structure_generation = 0;
+    std::map<std::int32_t, std::uint64_t> part_generations;
+    std::uint64_t revision = 0;
+    std::string commit_refusal;
+    std::string refusal;
+
+private:
+    void fill_selfs();
+};
+
+// Reading and probing package bytes.
+[[nodiscard]] LoadResult read_package_parts(PartTable& table, const std::string& bytes);
+[[nodiscard]] LoadResult probe_package(const std::string& bytes);
+[[nodiscard]] std::string double_quoted(const std::string& text);
+[[nodiscard]] const svgscene::Node* find_element_by_local_name(const svgscene::Node& node,
+                                                               const std::string& name);
+// The leading ASCII decimal digits as a number, saturating at the int maximum; 0 when none.
+[[nodiscard]] int leading_number(const std::string& text);
+
+// Parts nested deeper than this are kept verbatim (Quarantined) so that no later tree walk
+// meets hostile depth.
+inline constexpr std::size_t kMaxPartDepth = 256;
+
+// Writing: one part's entry, and the last shared step.
+[[nodiscard]] ucf_zip::Entry part_archive_entry(const PackagePart& part, const svgscene::Node& root,
+                                                bool root_given, bool defer_crc,
+                                                bool* crc_pending_out);
+[[nodiscard]] SerializeResult write_package_archive(const std::vector<ucf_zip::Entry>& entries);
+[[nodiscard]] SerializeResult write_snapshot(const PackageSnapshot& snapshot);
+
+}  // namespace idml

@@ -1,0 +1,55 @@
+// Validation findings and their report texts.
+#include "idml/package_validation.h"
+
+#include "idml/package_scene.h"
+
+namespace idml {
+
+std::vector<ValidationFinding> validate_package(const PartTable&) { return {}; }
+
+std::vector<ValidationFinding> validate_package(const PackageScene& package) {
+    return validate_package(package.table);
+}
+
+const char* severity_name(FindingSeverity severity) {
+    switch (severity) {
+        case FindingSeverity::Error: return "error";
+        case FindingSeverity::Warning: return "warning";
+        case FindingSeverity::Info: return "info";
+    }
+    return "?";
+}
+
+std::uint32_t count_findings(const std::vector<ValidationFinding>& findings,
+                             FindingSeverity severity) {
+    std::uint32_t n = 0;
+    for (const auto& f : findings) n += f.severity == severity ? 1 : 0;
+    return n;
+}
+
+bool has_errors(const std::vector<ValidationFinding>& findings) {
+    return count_findings(findings, FindingSeverity::Error) > 0;
+}
+
+std::string count_text(std::uint64_t n, const std::string& noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
+std::string save_refusal_text(const std::vector<ValidationFinding>& findings, std::size_t limit) {
+    const std::uint32_t errors = count_findings(findings, FindingSeverity::Error);
+    if (errors == 0) return {};
+    std::string text = "idml: refusing to save \xe2\x80\x94 " +
+                       count_text(errors, "cross-reference error") +
+                       " would produce a package InDesign cannot open:";
+    std::size_t listed = 0;
+    for (const auto& f : findings) {
+        if (f.severity != FindingSeverity::Error || listed == limit) continue;
+        text += "\n  - " + f.message;
+        ++listed;
+    }
+    if (errors > listed)
+        text += "\n  \xe2\x80\xa6 and " + std::to_string(errors - listed) + " more.";
+    return text;
+}
+
+}  // namespace idml
