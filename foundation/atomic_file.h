@@ -1,7 +1,8 @@
 #pragma once
 // Whole-file replacement that never leaves a half-written target: the bytes go to a temporary
 // file beside the target, are flushed to disk, renamed over the target, and the folder is
-// flushed. Used by the settings store and the shim's file writes.
+// flushed. Used by the settings store: the Status-returning face of
+// platform::replace_file_atomically.
 
 #include <string>
 #include <string_view>

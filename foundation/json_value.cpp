@@ -1,5 +1,7 @@
 #include "foundation/json_value.h"
 
+#include "foundation/text_encoding.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -51,24 +53,6 @@ int read_hex4(const char* at) {
     return value;
 }
 
-void append_utf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 bool parse_string(JsonParser& p, std::string& out) {
     if (p.cursor >= p.end || *p.cursor != '"') return fail(p, "attesa una stringa");
     ++p.cursor;
@@ -116,7 +100,7 @@ bool parse_string(JsonParser& p, std::string& out) {
                 } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
                     cp = 0xFFFD;
                 }
-                append_utf8(out, cp);
+                qv::append_utf8(out, cp);
                 break;
             }
             default: return fail(p, "escape sconosciuto");

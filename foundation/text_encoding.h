@@ -10,6 +10,8 @@ namespace qv {
 [[nodiscard]] std::u16string to_wide(const std::string& utf8);
 // UTF-16 to UTF-8. An unpaired surrogate becomes U+FFFD (EF BF BD).
 [[nodiscard]] std::string to_narrow(const std::u16string& utf16);
+// Appends one code point (assumed valid, at most U+10FFFF) as UTF-8.
+void append_utf8(std::string& out, char32_t code_point);
 
 // The text between the first and last unit that the C library does not class as white space.
 [[nodiscard]] std::u16string trim_wide(const std::u16string& text);

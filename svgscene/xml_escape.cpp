@@ -1,5 +1,7 @@
 #include "svgscene/xml_escape.h"
 
+#include "foundation/text_encoding.h"
+
 namespace svgscene {
 
 void append_escaped_attribute_value(std::string& out, std::string_view value, char quote) {
@@ -31,24 +33,6 @@ std::string escape_attribute_value(std::string_view value, char quote) {
     return out;
 }
 
-void append_utf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 std::size_t append_char_ref(std::string& out, std::string_view text, std::size_t pos) {
     std::size_t i = pos + 2;  // past "&#"
     bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
@@ -68,7 +52,7 @@ std::size_t append_char_ref(std::string& out, std::string_view text, std::size_t
     if (digits == 0 || i >= text.size() || text[i] != ';') return pos;
     bool valid = (value >= 1 && value <= 0xD7FF) || (value >= 0xE000 && value <= 0x10FFFF);
     if (!valid) return pos;
-    append_utf8(out, value);
+    qv::append_utf8(out, value);
     return i + 1;
 }
 

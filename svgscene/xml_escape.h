@@ -20,7 +20,4 @@ void append_escaped_attribute_value(std::string& out, std::string_view value, ch
 // answers the position after the ";", else answers `pos` and appends nothing.
 std::size_t append_char_ref(std::string& out, std::string_view text, std::size_t pos);
 
-// Appends a code point in UTF-8 (one to four bytes).
-void append_utf8(std::string& out, std::uint32_t code_point);
-
 }  // namespace svgscene
