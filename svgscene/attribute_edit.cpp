@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "svgscene/change_records.h"
+#include "svgscene/frame_sync_cache.h"
 #include "svgscene/scene.h"
 #include "svgscene/scene_binding.h"
 #include "svgscene/transaction.h"
@@ -65,6 +66,7 @@ void Transaction::set_attr(std::uint64_t node_id, std::string_view name,
         }
     }
 
+    if (is_frame_input_attribute(ln)) scene->frame_inputs_changed();
     std::int32_t i = element->attr_index(ln);
     std::optional<Attribute> old;
     if (i >= 0) old = element->attrs[i];
@@ -143,6 +145,7 @@ void Transaction::set_ordered_attrs(std::uint64_t node_id, std::vector<Attribute
     change->old_attrs = element->attrs;
     change->new_attrs = attrs;
     change->compute_changed_names();
+    scene->frame_inputs_changed();
     ++scene->revision;
     ++change_set.applied_count;
     element->attrs = std::move(attrs);

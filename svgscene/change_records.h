@@ -13,19 +13,23 @@
 
 namespace svgscene {
 
-// How an element's start tag closed before it received its first child; kept so that undo
-// writes the original "/>" form back.
-struct ClosingForm {
+// The closing form of one element before a placement rewrote it; kept so that undo writes the
+// original bytes back.
+struct FormEdit {
+    std::uint64_t node = 0;
     std::string tail;
     std::string raw_end_tag;
     bool self_closing = false;
 };
+using FormEdits = std::vector<FormEdit>;
 
-// When `parent` is written self-closing and has no children, rewrites it to an open tag with an
-// end tag (so children written after it are read back inside it) and answers the old form.
-[[nodiscard]] std::optional<ClosingForm> open_for_children(Node& parent);
-// Puts a saved closing form back once the element has no children again.
-void restore_closing_form(Node& parent, std::optional<ClosingForm>& saved);
+// After a node was placed at `pos` among the parent's children, rewrites the closing forms
+// that would make the written text read back as another tree: a parent written self-closing
+// gets an open tag and an end tag, and an element without an end tag (closed implicitly, or
+// left open at the end of the text) that now has a following sibling gets an end tag.
+void fix_closing_forms(Node& parent, std::size_t pos, FormEdits& made);
+// Puts the saved forms back (resolving the elements by id) and forgets them.
+void restore_closing_forms(Node& root, FormEdits& made);
 
 // Shared layout of insertion and removal: the subtree is `kept` while it is out of the tree.
 class NodePlaceChange : public Change {
@@ -38,7 +42,7 @@ public:
     std::uint64_t index;
     std::uint64_t node_id;
     std::vector<Node> kept;  // zero or one node
-    std::optional<ClosingForm> opened;
+    FormEdits forms;         // closing forms rewritten by the last put
 
 protected:
     void put(Node& root);
@@ -81,8 +85,8 @@ public:
     std::uint64_t node_id;
     std::uint64_t old_parent, old_index;
     std::uint64_t new_parent, new_index;
-    std::optional<ClosingForm> opened_old;  // the old parent, opened when moving back
-    std::optional<ClosingForm> opened_new;  // the new parent, opened when moving there
+    FormEdits forms_apply;   // closing forms rewritten by the last apply
+    FormEdits forms_revert;  // closing forms rewritten by the last revert
 };
 
 class SetAttrChange final : public Change {

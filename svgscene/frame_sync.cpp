@@ -1,9 +1,12 @@
 #include "svgscene/frame_sync.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <utility>
 
+#include "svgscene/change_records.h"
+#include "svgscene/frame_sync_cache.h"
 #include "svgscene/number_text.h"
 #include "svgscene/perf_scope.h"
 #include "svgscene/scene.h"
@@ -43,14 +46,28 @@ void walk_with_parent(const Node& root, Fn&& fn) {
     }
 }
 
-void collect_area_texts(const Node& root, std::unordered_map<std::string, IdTarget>& ids,
-                        std::vector<AreaText>& texts) {
+void collect_area_texts(const Node& root, FrameSyncCache& cache) {
+    std::unordered_map<std::string, IdTarget> ids;
+    std::vector<AreaText> texts;
     walk_with_parent(root, [&](const Node& n, const Node* parent) {
         if (!n.is_element()) return;
         std::string id = n.attr("id");
         if (!id.empty()) ids.try_emplace(std::move(id), IdTarget{&n, parent});
         if (n.is_area_text()) texts.push_back({&n, parent});
     });
+    for (const AreaText& at : texts) {
+        const Node* frame = nullptr;
+        const Node* frame_parent = nullptr;
+        auto it = ids.find(std::string(strip_hash(at.text->attr("data-ovra-area-shape"))));
+        if (it != ids.end() && it->second.element->element_kind == ElementKind::rect) {
+            frame = it->second.element;
+            frame_parent = it->second.parent;
+        }
+        std::size_t index = cache.area_pairs.size();
+        cache.area_pairs.push_back({at.text, at.parent, frame, frame_parent});
+        cache.area_by_node[at.text->nid].push_back(index);
+        if (frame && frame->nid != at.text->nid) cache.area_by_node[frame->nid].push_back(index);
+    }
 }
 
 std::vector<WrapEntry> collect_wrap_entries(const Node& root) {
@@ -92,18 +109,6 @@ void collect_id_parents(const Node& root, std::unordered_map<std::string, std::u
     }
 }
 
-bool has_area_text(const Node& root) {
-    bool found = false;
-    std::vector<const Node*> stack{&root};
-    while (!stack.empty() && !found) {
-        const Node* n = stack.back();
-        stack.pop_back();
-        found = n->is_area_text();
-        for (const Node& c : n->children) stack.push_back(&c);
-    }
-    return found;
-}
-
 }  // namespace
 
 AreaWrapReflowHook& area_wrap_reflow_hook() {
@@ -130,6 +135,42 @@ void queue_number_attr(const Node& frame, std::vector<PendingAttrWrite>& pending
     pending.push_back({frame.nid, std::string(name), format_number_2dp(target)});
 }
 
+bool is_frame_input_attribute(std::string_view local) {
+    return local == "id" || local == "data-ovra-area" || local == "data-ovra-area-shape" ||
+           local == "data-ovra-area-text" || local == "data-ovra-wrap-targets";
+}
+
+bool changes_frame_inputs(const Change& change) {
+    std::vector<const Change*> stack{&change};
+    while (!stack.empty()) {
+        const Change* c = stack.back();
+        stack.pop_back();
+        switch (c->kind()) {
+            case Change::set_attribute:
+                if (is_frame_input_attribute(static_cast<const SetAttrChange*>(c)->name)) {
+                    return true;
+                }
+                break;
+            case Change::change_set:
+                for (const auto& inner : static_cast<const ChangeSet*>(c)->changes) {
+                    stack.push_back(inner.get());
+                }
+                break;
+            default:
+                return true;  // structural and whole-vector records, and unknown ones
+        }
+    }
+    return false;
+}
+
+FrameSyncCache& Scene::frame_cache() {
+    if (!frame_cache_ || frame_cache_->generation != frame_inputs_generation_) {
+        frame_cache_ = std::make_unique<FrameSyncCache>();
+        frame_cache_->generation = frame_inputs_generation_;
+    }
+    return *frame_cache_;
+}
+
 void Scene::net_area_frame_pairs(Transaction& tx) {
     ScopedTrace trace("commit: area-frame pair net");
     std::set<std::uint64_t> touched;
@@ -143,21 +184,34 @@ void Scene::net_area_frame_pairs(Transaction& tx) {
             break;
         }
     }
-    if (!relevant || !has_area_text(document.root)) return;
+    if (!relevant) return;
+    FrameSyncCache& cache = frame_cache();
+    if (!cache.area_built) {
+        collect_area_texts(document.root, cache);
+        cache.area_built = true;
+    }
+    if (cache.area_pairs.empty()) return;
 
-    std::unordered_map<std::string, IdTarget> ids;
-    std::vector<AreaText> texts;
-    collect_area_texts(document.root, ids, texts);
+    // Only pairs whose text or frame was touched can need a write; visit them in document order.
+    std::vector<std::size_t> candidates;
+    for (std::uint64_t id : touched) {
+        auto it = cache.area_by_node.find(id);
+        if (it != cache.area_by_node.end()) {
+            candidates.insert(candidates.end(), it->second.begin(), it->second.end());
+        }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+
     std::vector<PendingAttrWrite> pending;
-    for (const AreaText& at : texts) {
-        const Node& t = *at.text;
-        auto it = ids.find(std::string(strip_hash(t.attr("data-ovra-area-shape"))));
-        if (it == ids.end() || it->second.element->element_kind != ElementKind::rect) continue;
-        const Node& f = *it->second.element;
+    for (std::size_t index : candidates) {
+        const FrameSyncCache::AreaPair& pair = cache.area_pairs[index];
+        if (!pair.frame) continue;
+        const Node& t = *pair.text;
+        const Node& f = *pair.frame;
         std::string back = f.attr("data-ovra-area-text");
         if (!back.empty() && strip_hash(back) != t.attr("id")) continue;
-        if (it->second.parent != at.parent) continue;
-        if (!touched.count(t.nid) && !touched.count(f.nid)) continue;
+        if (pair.frame_parent != pair.parent) continue;
         AttrValue area = t.attr_opt("data-ovra-area");
         if (!area.present) continue;
         double w = 0, h = 0;
@@ -187,19 +241,25 @@ void Scene::net_text_wraps(Transaction& tx) {
     AreaWrapReflowHook& hook = area_wrap_reflow_hook();
     if (!hook) return;
     ScopedTrace trace("commit: text-wrap net");
-    std::vector<WrapEntry> entries = collect_wrap_entries(document.root);
-    if (entries.empty()) return;
+    FrameSyncCache& cache = frame_cache();
+    if (!cache.wrap_built) {
+        cache.wrap_entries = collect_wrap_entries(document.root);
+        if (!cache.wrap_entries.empty()) {
+            collect_id_parents(document.root, cache.wrap_ids, cache.element_parent);
+        }
+        cache.wrap_built = true;
+    }
+    if (cache.wrap_entries.empty()) return;
     std::set<std::uint64_t> touched;
     tx.change_set.collect_touched(touched);
     if (touched.empty()) return;
-    std::unordered_map<std::string, std::uint64_t> ids;
-    std::unordered_map<std::uint64_t, std::uint64_t> element_parent;
-    collect_id_parents(document.root, ids, element_parent);
+    const auto& ids = cache.wrap_ids;
+    const auto& element_parent = cache.element_parent;
     bool removed = false;
     for (std::uint64_t id : touched) removed = removed || (id != 0 && !find_node(id));
 
     std::vector<std::uint64_t> affected;
-    for (const WrapEntry& entry : entries) {
+    for (const WrapEntry& entry : cache.wrap_entries) {
         bool hit = false;
         for (const std::string& target : entry.targets) {
             auto it = ids.find(target);

@@ -76,13 +76,16 @@ Node& Node::operator=(const Node& other) {
 
 Node::~Node() {
     if (children.empty()) return;
-    // Flatten the subtree so that no destructor call nests inside another.
-    std::vector<Node> pending = std::move(children);
+    // Detach the child vectors level by level so that no destructor call nests inside another;
+    // only vectors move, the nodes stay where they are until their batch goes.
+    std::vector<std::vector<Node>> pending;
+    pending.push_back(std::move(children));
     while (!pending.empty()) {
-        Node last = std::move(pending.back());
+        std::vector<Node> batch = std::move(pending.back());
         pending.pop_back();
-        for (Node& child : last.children) pending.push_back(std::move(child));
-        last.children.clear();
+        for (Node& n : batch) {
+            if (!n.children.empty()) pending.push_back(std::move(n.children));
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "svgscene/frame_sync_cache.h"
+
 namespace svgscene {
 
 SceneBinding*& current_binding() {
@@ -40,6 +42,8 @@ Scene::Scene(Document doc) : document(std::move(doc)) {
     });
     next_id = largest + 1;
 }
+
+Scene::~Scene() = default;
 
 Node* Scene::find_indexed(std::uint64_t id) {
     if (id == 0) return nullptr;

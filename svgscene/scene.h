@@ -4,6 +4,7 @@
 // through a Transaction made by begin(). Used on one thread at a time (the owner's).
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -17,16 +18,19 @@
 
 namespace svgscene {
 
+struct FrameSyncCache;
 enum class AlignMode : std::int32_t;
 enum class AlignReference : std::int32_t;
 enum class DistributeMode : std::int32_t;
 struct DistributeSpacing;
 
 // Owns the document and its history. Borrows the observers: whoever registers one keeps it
-// alive while registered and removes it (remove_observer) before destroying it.
+// alive while registered and removes it (remove_observer) before destroying it. Code that
+// changes `document` other than through a transaction calls clear_history afterwards.
 class Scene {
 public:
     explicit Scene(Document doc);
+    ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -82,6 +86,9 @@ private:
     friend class BindingScope;
 
     Node* find_indexed(std::uint64_t id);
+    // The commit checks' derived data, rebuilt when frame_inputs_generation_ has moved on.
+    FrameSyncCache& frame_cache();
+    void frame_inputs_changed() { ++frame_inputs_generation_; }
     void rebuild_indexes();
     void close(Transaction& tx);
     void finish_commit(Transaction& tx, ChangeSet& change_set);
@@ -90,6 +97,9 @@ private:
     static void bound_children_shifted(void* context, Node& parent, std::size_t first);
     static void bound_subtree_added(void* context, Node& node, std::uint64_t parent_id);
     static void bound_subtree_removing(void* context, Node& node);
+
+    std::unique_ptr<FrameSyncCache> frame_cache_;
+    std::uint64_t frame_inputs_generation_ = 1;
 };
 
 // Installs a scene's binding on this thread for its lifetime and puts the previous one back,

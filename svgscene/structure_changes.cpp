@@ -41,44 +41,68 @@ Node take_child(Node& parent, std::size_t at) {
 
 }  // namespace
 
-std::optional<ClosingForm> open_for_children(Node& parent) {
-    if (parent.kind != NodeKind::element || !parent.children.empty() ||
-        !parent.raw_end_tag.empty() || parent.tail.size() < 2 ||
-        parent.tail.compare(parent.tail.size() - 2, 2, "/>") != 0) {
-        return std::nullopt;
-    }
-    ClosingForm saved{parent.tail, parent.raw_end_tag, parent.self_closing};
-    parent.tail.erase(parent.tail.size() - 2, 1);  // drop the "/" before ">"
-    parent.raw_end_tag = "</" + parent.name + ">";
-    parent.self_closing = false;
-    return saved;
+namespace {
+
+bool ends_self_closing(const Node& n) {
+    return n.tail.size() >= 2 && n.tail.compare(n.tail.size() - 2, 2, "/>") == 0;
 }
 
-void restore_closing_form(Node& parent, std::optional<ClosingForm>& saved) {
-    if (!saved || !parent.children.empty()) return;
-    parent.tail = std::move(saved->tail);
-    parent.raw_end_tag = std::move(saved->raw_end_tag);
-    parent.self_closing = saved->self_closing;
-    saved.reset();
+void save_form(const Node& n, FormEdits& made) {
+    made.push_back({n.nid, n.tail, n.raw_end_tag, n.self_closing});
+}
+
+// An element without an end tag swallows whatever follows it when the text is read again.
+void close_if_followed(Node& parent, std::size_t i, FormEdits& made) {
+    if (i + 1 >= parent.children.size()) return;
+    Node& n = parent.children[i];
+    if (n.kind != NodeKind::element || !n.raw_end_tag.empty() || ends_self_closing(n)) return;
+    save_form(n, made);
+    n.raw_end_tag = "</" + n.name + ">";
+}
+
+}  // namespace
+
+void fix_closing_forms(Node& parent, std::size_t pos, FormEdits& made) {
+    if (parent.kind == NodeKind::element && parent.children.size() == 1 &&
+        parent.raw_end_tag.empty() && ends_self_closing(parent)) {
+        save_form(parent, made);
+        parent.tail.erase(parent.tail.size() - 2, 1);  // drop the "/" before ">"
+        parent.raw_end_tag = "</" + parent.name + ">";
+        parent.self_closing = false;
+    }
+    if (pos > 0) close_if_followed(parent, pos - 1, made);
+    close_if_followed(parent, pos, made);
+}
+
+void restore_closing_forms(Node& root, FormEdits& made) {
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        if (Node* n = resolve_node(root, it->node)) {
+            n->tail = std::move(it->tail);
+            n->raw_end_tag = std::move(it->raw_end_tag);
+            n->self_closing = it->self_closing;
+        }
+    }
+    made.clear();
 }
 
 void NodePlaceChange::put(Node& root) {
     if (kept.empty()) return;
     Node* parent = resolve_node(root, parent_id);
     if (!parent) return;
-    std::optional<ClosingForm> form = open_for_children(*parent);
-    if (form) opened = std::move(form);
-    Node& placed = place_child(*parent, index, std::move(kept.front()));
+    std::size_t pos = std::min<std::size_t>(index, parent->children.size());
+    Node& placed = place_child(*parent, pos, std::move(kept.front()));
     kept.clear();
     added(placed, parent->nid);
+    fix_closing_forms(*parent, pos, forms);
 }
 
 void NodePlaceChange::take(Node& root) {
     Node* parent = resolve_node(root, parent_id);
     if (!parent || index >= parent->children.size()) return;
+    // Forms first, while every element they name (the taken node included) is in the tree.
+    restore_closing_forms(root, forms);
     removing(parent->children[index]);
     kept.push_back(take_child(*parent, index));
-    restore_closing_form(*parent, opened);
 }
 
 void NodePlaceChange::collect_touched(std::set<std::uint64_t>& ids) const {
@@ -108,34 +132,36 @@ bool RemoveNodeChange::delta(ChangeDelta& out) const {
 namespace {
 
 // Moves the child at (from_parent, from_index) to (to_parent, to_index). When the destination
-// cannot be found the node goes back where it was: a move never loses a node.
+// cannot be found the node goes back where it was: a move never loses a node. The closing forms
+// rewritten by the opposite move are restored first, while the elements they name are all in
+// the tree; those this move rewrites are kept.
 void move_node(Node& root, std::uint64_t from_parent, std::uint64_t from_index,
-               std::uint64_t to_parent, std::uint64_t to_index,
-               std::optional<ClosingForm>& restore_from, std::optional<ClosingForm>& open_to) {
+               std::uint64_t to_parent, std::uint64_t to_index, FormEdits& undo_forms,
+               FormEdits& made) {
     Node* source = resolve_node(root, from_parent);
     if (!source || from_index >= source->children.size()) return;
+    restore_closing_forms(root, undo_forms);
     Node node = take_child(*source, from_index);
-    restore_closing_form(*source, restore_from);
     Node* target = resolve_node(root, to_parent);
     if (!target || !holds_children(*target)) {
         source = resolve_node(root, from_parent);
         if (source) place_child(*source, from_index, std::move(node));
         return;
     }
-    std::optional<ClosingForm> form = open_for_children(*target);
-    if (form) open_to = std::move(form);
     // The moved node keeps its descendants, whose addresses do not change.
-    place_child(*target, to_index, std::move(node));
+    std::size_t pos = std::min<std::size_t>(to_index, target->children.size());
+    place_child(*target, pos, std::move(node));
+    fix_closing_forms(*target, pos, made);
 }
 
 }  // namespace
 
 void ReorderNodeChange::apply(Node& root) {
-    move_node(root, old_parent, old_index, new_parent, new_index, opened_old, opened_new);
+    move_node(root, old_parent, old_index, new_parent, new_index, forms_revert, forms_apply);
 }
 
 void ReorderNodeChange::revert(Node& root) {
-    move_node(root, new_parent, new_index, old_parent, old_index, opened_new, opened_old);
+    move_node(root, new_parent, new_index, old_parent, old_index, forms_apply, forms_revert);
 }
 
 void ReorderNodeChange::collect_touched(std::set<std::uint64_t>& ids) const {

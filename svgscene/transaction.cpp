@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "svgscene/change_records.h"
+#include "svgscene/frame_sync_cache.h"
 #include "svgscene/scene.h"
 #include "svgscene/scene_log.h"
 
@@ -73,6 +74,7 @@ void Scene::rollback(Transaction& tx) {
     close(tx);
     bool any = !tx.change_set.changes.empty();
     if (any) ++revision;
+    if (changes_frame_inputs(tx.change_set)) frame_inputs_changed();
     tx.change_set.revert(document.root);
     selection = tx.begin_selection;
     if (any) notify_observers(tx.change_set, Direction::undo);
@@ -82,6 +84,7 @@ void Scene::replay(Change& change, Direction direction) {
     if (direction != Direction::undo && direction != Direction::redo) return;
     BindingScope bound(*this);
     ++revision;
+    if (changes_frame_inputs(change)) frame_inputs_changed();
     if (direction == Direction::undo) change.revert(document.root);
     else change.apply(document.root);
 }
@@ -94,11 +97,13 @@ void Scene::truncate_history() {
 void Scene::clear_history() {
     ++revision;
     index_valid = false;
+    frame_inputs_changed();
     history.entries.clear();
     selection.clear();
 }
 
 void Transaction::record(std::unique_ptr<Change> change) {
+    scene->frame_inputs_changed();  // nodes move: addresses kept by the cache go stale
     ++scene->revision;
     ++change_set.applied_count;
     {

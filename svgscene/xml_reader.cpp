@@ -22,15 +22,16 @@ std::size_t leaf_end(std::string_view s, std::size_t from, std::string_view clos
     return at == std::string_view::npos ? s.size() : at + closer.size();
 }
 
-void count_other_name_in(Document& doc, std::unordered_map<std::string, std::size_t>& slots,
-                         std::string_view local) {
-    auto [it, added] = slots.try_emplace(std::string(local), doc.other_names.size());
-    if (added) {
-        doc.other_names.emplace_back(local);
-        doc.other_name_counts.push_back(1);
-    } else {
+template <class Slots>
+void count_other_name_in(Document& doc, Slots& slots, std::string_view local) {
+    auto it = slots.find(local);
+    if (it != slots.end()) {
         ++doc.other_name_counts[it->second];
+        return;
     }
+    slots.emplace(std::string(local), doc.other_names.size());
+    doc.other_names.emplace_back(local);
+    doc.other_name_counts.push_back(1);
 }
 
 }  // namespace
@@ -69,19 +70,16 @@ Document XmlReader::run() {
 }
 
 // Appending only touches the top element's children; no other open element lives in that
-// vector, so the pointers on the stack stay valid.
-Node& XmlReader::append(Node node) {
+// vector, so the pointers on the stack stay valid. Nodes are built in place.
+Node& XmlReader::append(NodeKind kind) {
+    Node& node = open_.back()->children.emplace_back();
+    node.kind = kind;
     node.nid = next_id_++;
-    Node* parent = open_.back();
-    parent->children.push_back(std::move(node));
-    return parent->children.back();
+    return node;
 }
 
 void XmlReader::read_leaf(NodeKind kind, std::size_t end) {
-    Node node;
-    node.kind = kind;
-    node.raw.assign(source_.substr(pos_, end - pos_));
-    append(std::move(node));
+    append(kind).raw.assign(source_.substr(pos_, end - pos_));
     pos_ = end;
 }
 
@@ -174,7 +172,7 @@ void XmlReader::read_start_tag() {
         ++document_.texts;
         return;
     }
-    Node node;
+    Node& node = append(NodeKind::element);
     node.name.assign(s.substr(pos_ + 1, name_end - pos_ - 1));
     node.raw_start_tag.assign(s.substr(pos_, gt + 1 - pos_));
     node.self_closing = s[gt - 1] == '/';
@@ -190,9 +188,7 @@ void XmlReader::read_start_tag() {
     } else {
         ++document_.known_elements;
     }
-    bool opens = !node.self_closing;
-    Node& placed = append(std::move(node));
-    if (opens) open_.push_back(&placed);
+    if (!node.self_closing) open_.push_back(&node);
     pos_ = gt + 1;
 }
 
@@ -217,7 +213,7 @@ std::size_t XmlReader::parse_attributes(std::size_t begin, std::size_t end,
             ++pos;
             continue;
         }
-        Attribute a;
+        Attribute& a = out.emplace_back();
         a.lead.assign(s.substr(lead_begin, name_begin - lead_begin));
         a.name.assign(s.substr(name_begin, pos - name_begin));
         std::size_t look = pos;
@@ -245,7 +241,6 @@ std::size_t XmlReader::parse_attributes(std::size_t begin, std::size_t end,
         // The raw text starts where the previous attribute ended, so that a stray "/" or an
         // unnamed "=" skipped before this attribute is still written back when it is clean.
         a.raw.assign(s.substr(last, pos - last));
-        out.push_back(std::move(a));
         last = pos;
     }
     return last;

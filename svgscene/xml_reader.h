@@ -3,6 +3,8 @@
 // Used by the package store for every part, by the projector and by the write-back for snippets.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -26,7 +28,7 @@ public:
     Document run();
 
 private:
-    Node& append(Node node);
+    Node& append(NodeKind kind);
     void read_markup();
     void read_leaf(NodeKind kind, std::size_t end);
     void read_end_tag();
@@ -39,7 +41,12 @@ private:
     Document document_;
     std::uint64_t next_id_ = 1;
     std::vector<Node*> open_;  // open elements, the root at the bottom
-    std::unordered_map<std::string, std::size_t> other_name_slots_;
+    // Local name -> its slot in other_names, looked up without building a string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> other_name_slots_;
 };
 
 }  // namespace svgscene

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "idml/new_document_assembly.h"
+#include "idml/new_document_preference_defaults.h"
 #include "idml/new_document_preferences.h"
 #include "idml/new_document_spreads.h"
 #include "idml/new_document_stories.h"
@@ -33,7 +34,6 @@ std::vector<std::string> top_level_elements(const std::string& text) {
     return names;
 }
 
-
 NewDocumentSettings arial_bold() {
     NewDocumentSettings s;
     s.base_font.family = "Arial";
@@ -43,13 +43,25 @@ NewDocumentSettings arial_bold() {
 
 TEST(NewDocumentPreferences, ElementsInTheirOrder) {
     const std::string text = idml::write_new_preferences(NewDocumentSettings{});
-    const std::vector<std::string> expected = {
-        "ButtonPreference", "PrintPreference", "PrintBookletOption",
-        "PrintBookletPrintPreference", "PageItemDefault", "TextPreference", "TextDefault",
-        "DictionaryPreference", "DocumentPreference", "GridPreference", "GuidePreference",
-        "MarginPreference", "PasteboardPreference", "ViewPreference", "TransparencyPreference",
-        "LayoutGridDataInformation", "StoryGridDataInformation", "CjkGridPreference",
-        "LayoutAdjustmentPreference"};
+    const std::vector<std::string> expected = {"ButtonPreference",
+                                               "PrintPreference",
+                                               "PrintBookletOption",
+                                               "PrintBookletPrintPreference",
+                                               "PageItemDefault",
+                                               "TextPreference",
+                                               "TextDefault",
+                                               "DictionaryPreference",
+                                               "DocumentPreference",
+                                               "GridPreference",
+                                               "GuidePreference",
+                                               "MarginPreference",
+                                               "PasteboardPreference",
+                                               "ViewPreference",
+                                               "TransparencyPreference",
+                                               "LayoutGridDataInformation",
+                                               "StoryGridDataInformation",
+                                               "CjkGridPreference",
+                                               "LayoutAdjustmentPreference"};
     EXPECT_EQ(top_level_elements(text), expected);
     EXPECT_EQ(text.substr(text.size() - 21), "\n</idPkg:Preferences>");
 }
@@ -75,13 +87,21 @@ TEST(NewDocumentPreferences, DocumentPreferenceFollowsTheSettings) {
         std::map<std::string, std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"defaults", [](auto&) {},
-         {{"PageHeight", "841.889763778"}, {"PageWidth", "595.275590551"},
-          {"PagesPerDocument", "1"}, {"FacingPages", "true"}, {"DocumentBleedTopOffset", "0"},
-          {"DocumentBleedUniformSize", "true"}, {"SlugRightOrOutsideOffset", "0"},
-          {"DocumentSlugUniformSize", "false"}, {"PageBinding", "LeftToRight"},
-          {"ColumnDirection", "Horizontal"}, {"Intent", "PrintIntent"},
-          {"CreatePrimaryTextFrame", "false"}, {"MasterTextFrame", "false"}}},
+        {"defaults",
+         [](auto&) {},
+         {{"PageHeight", "841.889763778"},
+          {"PageWidth", "595.275590551"},
+          {"PagesPerDocument", "1"},
+          {"FacingPages", "true"},
+          {"DocumentBleedTopOffset", "0"},
+          {"DocumentBleedUniformSize", "true"},
+          {"SlugRightOrOutsideOffset", "0"},
+          {"DocumentSlugUniformSize", "false"},
+          {"PageBinding", "LeftToRight"},
+          {"ColumnDirection", "Horizontal"},
+          {"Intent", "PrintIntent"},
+          {"CreatePrimaryTextFrame", "false"},
+          {"MasterTextFrame", "false"}}},
         {"ten pages", [](auto& s) { s.page_count = 10; }, {{"PagesPerDocument", "1"}}},
         {"uniform slugs",
          [](auto& s) { s.slug_top = s.slug_bottom = s.slug_inside = s.slug_outside = 9; },
@@ -92,7 +112,8 @@ TEST(NewDocumentPreferences, DocumentPreferenceFollowsTheSettings) {
              s.slug_outside = 8;
          },
          {{"DocumentSlugUniformSize", "false"}}},
-        {"uneven bleeds", [](auto& s) { s.bleed_top = 3; },
+        {"uneven bleeds",
+         [](auto& s) { s.bleed_top = 3; },
          {{"DocumentBleedUniformSize", "false"}, {"DocumentBleedTopOffset", "3"}}},
         {"web", [](auto& s) { s.web_intent = true; }, {{"Intent", "WebIntent"}}},
         {"vertical columns, right-to-left, frame",
@@ -101,8 +122,10 @@ TEST(NewDocumentPreferences, DocumentPreferenceFollowsTheSettings) {
              s.page_binding = "RightToLeft";
              s.primary_text_frame = true;
          },
-         {{"ColumnDirection", "Vertical"}, {"PageBinding", "RightToLeft"},
-          {"CreatePrimaryTextFrame", "true"}, {"MasterTextFrame", "true"}}},
+         {{"ColumnDirection", "Vertical"},
+          {"PageBinding", "RightToLeft"},
+          {"CreatePrimaryTextFrame", "true"},
+          {"MasterTextFrame", "true"}}},
     };
     for (const Case& c : cases) {
         NewDocumentSettings s;
@@ -167,7 +190,8 @@ TEST(NewDocumentStyles, RootParagraphStyleCarriesTheTextDefaults) {
     EXPECT_EQ(style[12].first, "FontStyle");
     std::map<std::string, std::string> formatting(style.begin() + 11, style.end());
     std::map<std::string, std::string> defaults;
-    for (const auto& a : attributes_of(start_tag(idml::new_text_default_element(), "<TextDefault ")))
+    for (const auto& a :
+         attributes_of(start_tag(idml::new_text_default_element(), "<TextDefault ")))
         defaults.insert(a);
     for (const char* reference :
          {"AppliedParagraphStyle", "AppliedCharacterStyle", "AppliedNamedGrid"}) {
@@ -209,6 +233,36 @@ TEST(NewDocumentStories, BackingStoryAndStory) {
     const std::string story = idml::write_new_story("u108");
     EXPECT_NE(story.find("\t<Story Self=\"u108\" AppliedTOCStyle=\"n\""), std::string::npos);
     EXPECT_NE(story.find("\t\t\t\t<Content></Content>\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewDocumentPreferenceDefaults, TextsAndOrder) {
+    EXPECT_EQ(idml::default_preference_xml("ButtonPreference"), "\t<ButtonPreference Name=\"\" />");
+    EXPECT_EQ(idml::default_preference_xml("CjkGridPreference"),
+              "\t<CjkGridPreference ShowAllLayoutGrids=\"false\" ShowAllFrameGrids=\"true\" "
+              "MinimumScale=\"50\" SnapToLayoutGrid=\"false\" ColorEveryNthCell=\"10\" "
+              "SingleLineColorMode=\"true\" ICFMode=\"false\" UseCircularCells=\"false\" "
+              "ShowCharacterCount=\"true\">\n"
+              "\t\t<Properties>\n"
+              "\t\t\t<LayoutGridColorIndex type=\"enumeration\">GridGreen</LayoutGridColorIndex>\n"
+              "\t\t</Properties>\n"
+              "\t</CjkGridPreference>");
+    const std::string print = idml::default_preference_xml("PrintPreference");
+    EXPECT_NE(print.find("\t\t\t<PaperSizeRect Left=\"0\" Top=\"0\" Right=\"0\" Bottom=\"0\" />\n"),
+              std::string::npos);
+    EXPECT_NE(idml::default_preference_xml("FootnoteOption").find(" SeparatorText=\"&#x9;\" "),
+              std::string::npos);
+    EXPECT_EQ(idml::default_preference_xml("GridPreference"), "");
+    EXPECT_EQ(idml::default_preference_xml(""), "");
+
+    EXPECT_EQ(idml::preference_order_index("ButtonPreference"), 0);
+    EXPECT_EQ(idml::preference_order_index("DocumentPreference"), 25);
+    EXPECT_EQ(idml::preference_order_index("EPubFixedLayoutExportPreference"), 40);
+    EXPECT_EQ(idml::preference_order_index("buttonpreference"), -1);
+    EXPECT_EQ(idml::preference_order_index(""), -1);
 }
 
 }  // namespace

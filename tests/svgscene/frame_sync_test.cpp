@@ -88,6 +88,40 @@ TEST(FrameSync, FrameEditsShareTheUndoStepOfTheText) {
     EXPECT_EQ(text_of(scene), source);
 }
 
+// The pairing is derived once and kept between commits; edits of ids, references and structure,
+// and undo, must all be seen by the next commit.
+TEST(FrameSync, PairingFollowsEditsOfReferencesStructureAndUndo) {
+    Scene scene(parse_document(
+        "<svg><text id='t' data-ovra-area='3,3' data-ovra-area-shape='f'/>"
+        "<rect id='f'/><rect id='g'/><g/></svg>"));
+    auto move_text = [&](const char* x) {
+        Transaction tx = scene.begin("Move");
+        tx.set_attr(3, "x", x);
+        scene.commit(tx);
+    };
+    auto edit = [&](const std::function<void(Transaction&)>& fn) {
+        Transaction tx = scene.begin("Edit");
+        fn(tx);
+        scene.commit(tx);
+    };
+    move_text("1");
+    EXPECT_EQ(scene.find_node(4)->attr("x"), "1.5");
+    edit([](Transaction& tx) { tx.set_attr(3, "data-ovra-area-shape", "#g"); });
+    move_text("2");
+    EXPECT_EQ(scene.find_node(4)->attr("x"), "1.5");
+    EXPECT_EQ(scene.find_node(5)->attr("x"), "2.5");
+    scene.replay(*scene.history.entries.back(), Direction::undo);
+    scene.replay(*scene.history.entries[1], Direction::undo);  // back to frame f
+    move_text("3");
+    EXPECT_EQ(scene.find_node(4)->attr("x"), "3.5");
+    edit([](Transaction& tx) { tx.reorder(4, 6, 0); });  // the frame is no sibling any more
+    move_text("4");
+    EXPECT_EQ(scene.find_node(4)->attr("x"), "3.5");
+    edit([](Transaction& tx) { tx.set_attr(5, "id", "f"); });  // ...but g can be named f
+    move_text("5");
+    EXPECT_EQ(scene.find_node(5)->attr("x"), "5.5");
+}
+
 struct HookCalls {
     std::vector<std::uint64_t> texts;
 };

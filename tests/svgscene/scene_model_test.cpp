@@ -118,7 +118,8 @@ private:
 
 void run_model(unsigned seed, int transactions) {
     Scene scene(parse_document(
-        "<?xml version=\"1.0\"?>\r\n<svg a='0'><g x=\"1\"><r/>text<s y='2'/></g><!--c--><t/></svg>"));
+        "<?xml version=\"1.0\"?>\r\n<svg a='0'><g x=\"1\"><r/>text<s y='2'/></g><!--c--><t/>"
+        "<h><i>implicitly closed</h></svg><u>left open"));
     Model model(seed);
     std::vector<Step> steps;  // the undo stack of the model
     std::size_t done = 0;     // steps[0, done) are applied

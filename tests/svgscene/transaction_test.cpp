@@ -96,6 +96,35 @@ TEST(Transaction, SelfClosingParentIsOpenedForChildrenAndClosedAgainOnUndo) {
     EXPECT_EQ(text_of(scene), "<svg><g/></svg>");
 }
 
+// An element without an end tag (closed implicitly, or open at the end) would swallow a node
+// placed after it when the text is read again: it gets an end tag, and undo takes it away.
+TEST(Transaction, ElementsWithoutEndTagsAreClosedWhenSomethingFollowsThem) {
+    struct Case {
+        const char* source;
+        std::function<void(Transaction&)> edit;
+        const char* expected;
+    } cases[] = {
+        {"<a><b>x</a>", [](Transaction& tx) { tx.insert(2, 9, element_from("<n/>")); },
+         "<a><b>x</b><n/></a>"},
+        {"<a><b>x</a>", [](Transaction& tx) { tx.reorder(3, 1, 9); }, "<a></a><b>x"},  // still last
+        {"<a><b>x</a><c/>", [](Transaction& tx) { tx.reorder(3, 1, 0); }, "<b>x</b><a></a><c/>"},
+        {"<u>open", [](Transaction& tx) { tx.insert(1, 9, element_from("<n/>")); },
+         "<u>open</u><n/>"},
+    };
+    for (const Case& c : cases) {
+        Scene scene(parse_document(c.source));
+        Transaction tx = scene.begin("Edit");
+        c.edit(tx);
+        scene.commit(tx);
+        EXPECT_EQ(text_of(scene), c.expected) << c.source;
+        ChangeSet& step = *scene.history.entries.back();
+        scene.replay(step, Direction::undo);
+        EXPECT_EQ(text_of(scene), c.source);
+        scene.replay(step, Direction::redo);
+        EXPECT_EQ(text_of(scene), c.expected) << c.source;
+    }
+}
+
 TEST(Transaction, RollbackRevertsLastFirstAndRestoresTheSelection) {
     Scene scene(parse_document("<svg/>"));
     const std::string before = text_of(scene);
