@@ -282,3 +282,34 @@ TEST(HitIndex, RefreshedIndexMatchesAFreshBuild) {
 
 }  // namespace
 }  // namespace svgscene
+
+namespace svgscene {
+namespace {
+
+TEST(HitIndex, HostileDepthBuildsAndRefreshes) {
+    std::string text = "<svg>";
+    for (int i = 0; i < 100000; ++i) text += "<g>";
+    text += "<rect id='deep' width='10' height='10'/>";
+    Indexed f(text.c_str());
+    EXPECT_EQ(f.index.hit_test({5, 5}, canvas_query()).target, f.id("deep"));
+    f.set("deep", "x", "20");
+    EXPECT_EQ(f.index.hit_test({25, 5}, canvas_query()).target, f.id("deep"));
+    EXPECT_EQ(f.index.builds, 1u);
+}
+
+TEST(HitIndex, UseCyclesAndFanOutStayBounded) {
+    // Each group shows the next one twice: 2^32 copies without a visit budget.
+    std::string text = "<svg><defs>";
+    for (int i = 0; i < 40; ++i) {
+        const std::string next = "#g" + std::to_string(i + 1);
+        text += "<g id='g" + std::to_string(i) + "'><use href='" + next + "'/><use href='" + next +
+                "' x='1'/><rect width='1' height='1'/></g>";
+    }
+    text += "<g id='g40'><use href='#g0'/></g></defs><use id='top' href='#g0'/></svg>";
+    Indexed f(text.c_str());
+    EXPECT_EQ(f.index.hit_test({0.5, 0.5}, canvas_query()).target, f.id("top"));
+    EXPECT_LE(f.index.leaves.size(), 1'000'000u) << f.index.leaves.size();
+}
+
+}  // namespace
+}  // namespace svgscene
