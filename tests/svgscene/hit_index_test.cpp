@@ -229,7 +229,7 @@ TEST(HitIndex, RefreshedIndexMatchesAFreshBuild) {
     const char* values[] = {"0", "35", "120", "none", "red", "translate(15,5)", "scale(2)",
                             "url(#cp1)", "u20", "5", "inline", "rotate(30)"};
     const HitQuery queries[] = {canvas_query(false, true), canvas_query(true, false)};
-    for (int step = 0; step < 150; ++step) {
+    for (int step = 0; step < 300; ++step) {
         const std::size_t action = pick(10);
         if (action < 2 && !done.empty()) {
             f.scene.replay(*done.back(), Direction::undo);
@@ -246,8 +246,14 @@ TEST(HitIndex, RefreshedIndexMatchesAFreshBuild) {
             if (target == 0) continue;
             const std::size_t before = f.scene.history.entries.size();
             Transaction tx = f.scene.begin("Edit");
+            const char* parents[] = {"L1", "L3", "grp", "L2"};
             if (action == 9) {
                 tx.insert(f.id("L3"), pick(3), element_from("<rect x='340' y='240' width='50' height='50'/>"));
+            } else if (action == 8 && pick(3) == 0) {
+                tx.remove(target);
+            } else if (action == 7) {
+                const std::uint64_t parent = f.id(parents[pick(std::size(parents))]);
+                if (parent != 0) tx.reorder(target, parent, pick(4));
             } else {
                 tx.set_attr(target, attrs[pick(std::size(attrs))],
                             std::string(values[pick(std::size(values))]));
@@ -277,7 +283,7 @@ TEST(HitIndex, RefreshedIndexMatchesAFreshBuild) {
                 << "step " << step;
         }
     }
-    EXPECT_GT(f.index.refreshes, 0u);
+    EXPECT_GT(f.index.refreshes, 20u) << f.index.builds;
 }
 
 }  // namespace
@@ -285,6 +291,18 @@ TEST(HitIndex, RefreshedIndexMatchesAFreshBuild) {
 
 namespace svgscene {
 namespace {
+
+TEST(HitIndex, RefreshIgnoresTheRootSvgsClipAsTheBuildDoes) {
+    Indexed f(
+        "<svg clip-path='url(#c)' data-locked='true'><defs><clipPath id='c'><rect width='5' "
+        "height='5'/></clipPath></defs><rect id='r' width='50' height='50'/></svg>");
+    EXPECT_EQ(f.index.hit_test({20, 20}, canvas_query()).target, f.id("r"));
+    f.set("r", "stroke", "red");
+    EXPECT_EQ(f.index.hit_test({20, 20}, canvas_query()).target, f.id("r"));
+    EXPECT_EQ(f.index.builds, 1u);
+    HitIndex fresh(f.scene.document.root);
+    EXPECT_EQ(fresh.hit_test({20, 20}, canvas_query()).target, f.id("r"));
+}
 
 TEST(HitIndex, HostileDepthBuildsAndRefreshes) {
     std::string text = "<svg>";
