@@ -38,22 +38,17 @@ bool is_empty_frame(const Node& n) {
            n.attr("data-idml-graphic-frame") == "empty";
 }
 
-}  // namespace
-
-void FrameEdgeIndex::collect(const Node* root, std::vector<FrameEdgeEntry>& out_entries,
-                             FrameEdgesBySelf& out_by_self, bool& out_text_frames_in_text) {
-    out_entries.clear();
-    out_by_self.clear();
-    out_text_frames_in_text = false;
-    if (!root) return;
+// Pre-order walk with an explicit stack (hostile nesting depth must not exhaust the call stack)
+// handing every node its world matrix, the layer colour in force and whether it lies in text.
+template <class Visit>
+void walk_with_colours(const Node& root, Visit&& visit) {
     struct Item {
         const Node* node;
         Mat3 parent;
         std::uint32_t colour;
         bool in_text;
     };
-    // An explicit stack: hostile nesting depth must not exhaust the call stack.
-    std::vector<Item> stack{{root, Mat3{}, kDefaultFrameColour, false}};
+    std::vector<Item> stack{{&root, Mat3{}, kDefaultFrameColour, false}};
     while (!stack.empty()) {
         Item item = stack.back();
         stack.pop_back();
@@ -64,18 +59,33 @@ void FrameEdgeIndex::collect(const Node* root, std::vector<FrameEdgeEntry>& out_
             if (is_colour_group(n))
                 item.colour = ovra_hex_color(n.attr("data-ovra-color"), kDefaultFrameColour);
             if (is_text_element(n)) item.in_text = true;
-            const std::string self = n.attr("data-idml-self");
-            if (local_name(n.name) == "path" && n.attr("data-idml-kind") == "TextFrame" &&
-                !self.empty()) {
-                out_by_self[self].push_back(out_entries.size());
-                out_entries.push_back({n.nid, self, world, item.colour});
-                if (item.in_text) out_text_frames_in_text = true;
-            }
         }
-        ++nodes_visited;
+        visit(n, world, item.colour, item.in_text);
         for (auto it = n.children.rbegin(); it != n.children.rend(); ++it)
             stack.push_back({&*it, world, item.colour, item.in_text});
     }
+}
+
+}  // namespace
+
+void FrameEdgeIndex::collect(const Node* root, std::vector<FrameEdgeEntry>& out_entries,
+                             FrameEdgesBySelf& out_by_self, bool& out_text_frames_in_text) {
+    out_entries.clear();
+    out_by_self.clear();
+    out_text_frames_in_text = false;
+    if (!root) return;
+    walk_with_colours(*root, [&](const Node& n, const Mat3& world, std::uint32_t colour,
+                                 bool in_text) {
+        ++nodes_visited;
+        if (!n.is_element() || local_name(n.name) != "path" ||
+            n.attr("data-idml-kind") != "TextFrame")
+            return;
+        const std::string self = n.attr("data-idml-self");
+        if (self.empty()) return;
+        out_by_self[self].push_back(out_entries.size());
+        out_entries.push_back({n.nid, self, world, colour});
+        if (in_text) out_text_frames_in_text = true;
+    });
 }
 
 bool FrameEdgeIndex::refresh(const SceneCacheKey& key) {
@@ -179,26 +189,11 @@ void for_each_empty_graphic_frame(Scene& scene, const SelectionIndex* index,
         }
         return;
     }
-    struct Item {
-        const Node* node;
-        Mat3 parent;
-        std::uint32_t colour;
-    };
-    std::vector<Item> stack{{&scene.document.root, Mat3{}, kDefaultFrameColour}};
-    while (!stack.empty()) {
-        Item item = stack.back();
-        stack.pop_back();
-        const Node& n = *item.node;
-        Mat3 world = item.parent;
-        if (n.is_element()) {
-            world = Mat3::concat(item.parent, local_transform(n));
-            if (is_colour_group(n))
-                item.colour = ovra_hex_color(n.attr("data-ovra-color"), kDefaultFrameColour);
-            if (n.attr("data-idml-graphic-frame") == "empty") callback(n, world, item.colour);
-        }
-        for (auto it = n.children.rbegin(); it != n.children.rend(); ++it)
-            stack.push_back({&*it, world, item.colour});
-    }
+    walk_with_colours(scene.document.root,
+                      [&](const Node& n, const Mat3& world, std::uint32_t colour, bool) {
+                          if (n.is_element() && n.attr("data-idml-graphic-frame") == "empty")
+                              callback(n, world, colour);
+                      });
 }
 
 }  // namespace svgscene

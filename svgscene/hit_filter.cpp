@@ -9,6 +9,7 @@
 
 #include "svgscene/geometry_types.h"
 #include "svgscene/scene.h"
+#include "svgscene/world_bounds.h"
 
 namespace svgscene {
 
@@ -29,21 +30,8 @@ bool node_is_hidden_or_locked(const Node& node) {
 }
 
 bool node_is_non_rendering(const Node& element) {
-    switch (element.element_kind) {
-        case ElementKind::defs:
-        case ElementKind::linear_gradient:
-        case ElementKind::radial_gradient:
-        case ElementKind::stop:
-        case ElementKind::pattern:
-        case ElementKind::clip_path:
-        case ElementKind::filter:
-        case ElementKind::filter_primitive:
-            return true;
-        case ElementKind::other:
-            break;
-        default:
-            return false;
-    }
+    if (is_non_rendering_kind(element.element_kind)) return true;
+    if (element.element_kind != ElementKind::other) return false;
     static constexpr std::array<std::string_view, 22> kNames = {
         "style",         "title",          "desc",          "metadata",       "rdf",
         "work",          "format",         "type",          "namedview",      "perspective",

@@ -3,7 +3,22 @@
 // node after its page item, a clip path, use of a symbol and of a plain element, a text frame,
 // area text, an image and a guides layer.
 
+#include <cstdint>
+#include <string>
+
+#include "svgscene/node.h"
+
 namespace svgscene::test {
+
+// The node id of the first element whose `id` attribute is `id`; 0 when none (or id empty).
+inline std::uint64_t id_of(const Node& root, const std::string& id) {
+    std::uint64_t found = 0;
+    if (id.empty()) return 0;
+    root.for_each_element([&](const Node& n) {
+        if (!found && n.attr("id") == id) found = n.nid;
+    });
+    return found;
+}
 
 inline constexpr const char* kProxySvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="600" height="400">
 <defs>

@@ -18,15 +18,7 @@ namespace svgscene {
 namespace {
 
 using test::element_from;
-
-std::uint64_t id_of(const Node& root, const std::string& id) {
-    std::uint64_t found = 0;
-    if (id.empty()) return 0;
-    root.for_each_element([&](const Node& n) {
-        if (!found && n.attr("id") == id) found = n.nid;
-    });
-    return found;
-}
+using test::id_of;
 
 HitQuery canvas_query(bool use_owner = false, bool area = true) {
     HitQuery q;

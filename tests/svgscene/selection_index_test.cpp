@@ -13,13 +13,7 @@
 namespace svgscene {
 namespace {
 
-std::uint64_t id_of(const Node& root, const std::string& id) {
-    std::uint64_t found = 0;
-    root.for_each_element([&](const Node& n) {
-        if (!found && n.attr("id") == id) found = n.nid;
-    });
-    return found;
-}
+using test::id_of;
 
 // Two indexes hold the same contents.
 void expect_same(const SelectionIndex& a, const SelectionIndex& b) {
