@@ -37,7 +37,7 @@ inline constexpr const char* kProxySvg = R"svg(<svg xmlns="http://www.w3.org/200
 <use id="use1" xlink:href="#star" x="300" y="50" width="40" height="40"/>
 <use id="use2" href="#proto" x="300" y="150"/>
 <path id="tf" d="M 400 20 L 480 20 L 480 100 L 400 100 Z" fill="none" data-idml-self="u30" data-idml-kind="TextFrame" data-idml-graphic-frame="empty"/>
-<text id="t1" x="400" y="40" data-ovra-area="80,80" data-ovra-nid="n1">Hello<tspan id="ts1" data-ovra-nid="n2">x</tspan></text>
+<text id="t1" x="400" y="40" data-ovra-area-shape="#tf" data-ovra-area="80,80" data-ovra-nid="n1">Hello<tspan id="ts1" data-ovra-nid="n2">x</tspan></text>
 </g>
 <g id="L2" class="ovra-idml-layer" data-ovra-locked="true"><rect id="lockedrect" x="0" y="0" width="600" height="400"/></g>
 <g id="L3" class="ovra-idml-layer" data-ovra-color="#0f0"><ellipse id="e1" cx="100" cy="300" rx="50" ry="30"/><image id="img" x="200" y="250" width="80" height="60" transform="rotate(10 240 280)"/><polygon id="poly" points="350,250 450,250 450,350 350,350" fill="none" stroke="green" stroke-width="4"/></g>

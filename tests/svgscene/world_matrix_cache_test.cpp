@@ -63,6 +63,8 @@ TEST(WorldMatrixCache, TextOnlyChangeDropsOnlyWhatLiesBelowTheText) {
     EXPECT_EQ(cache.hits, hits + 2);
     EXPECT_EQ(cache.world_of(&scene, root, 4).e, 10);  // recomputed
     EXPECT_EQ(cache.hits, hits + 2);
+    for (const auto& [id, m] : cache.current.matrices)
+        EXPECT_EQ(m, node_world_matrix(root, id)) << id;  // carried over equals fresh
 
     // Rotated meanwhile: the previous generation is merged back.
     const std::uint64_t start2 = scene.revision;
