@@ -11,10 +11,10 @@ namespace svgscene {
 namespace {
 
 // Rects of height 10 at the given left edges and widths; ids 3, 4, 5, ... in order.
-std::string boxes(std::initializer_list<std::pair<double, double>> spec) {
+std::string boxes(std::initializer_list<std::pair<double, double>> rects) {
     std::string text = "<svg>";
     double y = 0;
-    for (auto [x, w] : spec) {
+    for (auto [x, w] : rects) {
         text += "<rect x='" + std::to_string(x) + "' y='" + std::to_string(y) + "' width='" +
                 std::to_string(w) + "' height='10'/>";
         y += 20;
