@@ -35,8 +35,10 @@ function(qv_folder_tests folder)
     QV_FIXTURE_DIR="${CMAKE_SOURCE_DIR}/../shared/fixtures")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
                        PROPERTIES LABELS "${folder};${ARG_LABELS}")
-  # Per-folder additions (extra ctest runs, e.g. under another locale) live beside the tests.
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/extra.cmake)
-    include(${CMAKE_CURRENT_SOURCE_DIR}/${folder}/extra.cmake)
-  endif()
+  # Per-folder additions (extra ctest runs, e.g. under another locale) live beside the tests,
+  # one .cmake file per concern.
+  file(GLOB extras CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cmake)
+  foreach(extra ${extras})
+    include(${extra})
+  endforeach()
 endfunction()

@@ -11,6 +11,7 @@
 
 #include "foundation/localization_state.h"
 #include "foundation/message_catalogue.h"
+#include "foundation/settings.h"
 #include "foundation/text_encoding.h"
 
 namespace qv {
@@ -148,6 +149,12 @@ std::string resolve_ui_language(const std::string& wanted) {
     if (int pos = match_ui_language(wanted); pos >= 0) return kUiLanguages[pos];
     std::string system = system_ui_language();
     return system.empty() ? std::string("en") : system;
+}
+
+std::string init_ui_language() {
+    const std::string applied = resolve_ui_language(settings::get_string("qv_ui_language", ""));
+    apply_ui_language(applied);
+    return applied;
 }
 
 void apply_ui_language(const std::string& wanted) {

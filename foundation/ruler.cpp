@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "foundation/ui_theme.h"
+#include "gfx/font_files.h"
 
 namespace qv {
 namespace {
@@ -140,9 +141,11 @@ std::shared_ptr<gfx::TextFace> ui_typeface(bool semibold) {
     std::lock_guard<std::mutex> lock(mutex);
     auto& slot = slots[semibold ? 1 : 0];
     if (!slot) {
-        const int weight = semibold ? 600 : 400;
-        slot = gfx::TextFace::installed_family("Segoe UI", weight);
-        if (!slot) slot = gfx::TextFace::default_sans(weight);
+        const ovrafonts::FontStyle style{semibold ? 600 : 400, false};
+        auto fonts = ovrafonts::process_font_mgr();
+        std::shared_ptr<ovrafonts::Typeface> typeface = fonts->match_family_style("Segoe UI", style);
+        if (!typeface) typeface = fonts->default_typeface(style);
+        if (typeface) slot = gfx::TextFace::open(typeface->file, typeface->index);
     }
     return slot;
 }

@@ -6,10 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 
+#include "foundation/app_data_dir.h"
+#include "foundation/text_encoding.h"
 #include "platform/atomic_write.h"
 
 namespace qv {
@@ -43,47 +44,15 @@ HostPlacedGraphics* thumbnail_provider() {
     return slot.provider.get();
 }
 
-// The per-user data folder of the program ($XDG_DATA_HOME/Quorvel), "" when neither
-// XDG_DATA_HOME nor HOME says where it is.
-std::string app_data_folder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && data[0] == '/') return std::string(data) + "/Quorvel";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/Quorvel";
-    return {};
-}
-
-// Calls fn for each UTF-16 unit of a UTF-8 path. Bytes that are not UTF-8 (Linux paths may
-// hold any bytes) become the units 0xDC80-0xDCFF, so distinct paths keep distinct keys.
-template <class Fn>
-void for_each_utf16_unit(const std::string& text, Fn&& fn) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n;) {
-        unsigned char c = s[i];
-        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        char32_t cp = extra == 0 ? c : extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
-        bool valid = extra >= 0 && i + std::size_t(extra) < n;
-        for (int k = 1; valid && k <= extra; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) valid = false;
-            else cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (valid && (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
-            valid = false;
-        if (!valid) {
-            fn(char16_t(0xDC00 + c));
-            ++i;
-            continue;
-        }
-        if (cp >= 0x10000) {
-            fn(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
-            fn(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-        } else {
-            fn(char16_t(cp));
-        }
-        i += std::size_t(extra) + 1;
-    }
+// The UTF-16 units the key is hashed over. A Linux path may hold bytes that are not UTF-8; its
+// bytes then stand for themselves, those above 0x7F as lone low surrogates (which no converted
+// text contains), so that distinct paths never share a thumbnail.
+std::u16string key_units(const std::string& path) {
+    std::u16string units = to_wide(path);
+    if (to_narrow(units) == path) return units;
+    units.clear();
+    for (unsigned char c : path) units.push_back(c < 0x80 ? char16_t(c) : char16_t(0xDC00 + c));
+    return units;
 }
 
 bool exists(const std::string& path) {
@@ -100,7 +69,7 @@ void set_thumbnail_provider_factory(ThumbnailProviderFactory factory) {
 }
 
 std::string thumbnail_dir() {
-    const std::string base = app_data_folder();
+    const std::string base = app_data_dir();
     if (base.empty()) return {};
     const std::string folder = base + "/thumbs";
     std::error_code ignored;
@@ -114,7 +83,7 @@ std::string thumbnail_path(const std::string& document_path) {
     if (folder.empty()) return {};
     // Linux paths are case-sensitive, so the path is hashed as it stands.
     std::uint64_t h = kKeyBasis;
-    for_each_utf16_unit(document_path, [&](char16_t unit) { h = (h ^ unit) * kKeyPrime; });
+    for (char16_t unit : key_units(document_path)) h = (h ^ unit) * kKeyPrime;
     char name[32];
     std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(h));
     return folder + "/" + name;

@@ -15,8 +15,8 @@ struct FaceMatch {
     std::string face;
     std::string postscript_name;
     std::string full_name;
-    std::string file;  // the font file the face comes from
-    std::string font_type;  // "OpenTypeCFF", "TrueType", "Type1", "Bitmap" or "Unknown"
+    std::string file;             // the font file the face comes from
+    std::string font_type;        // "OpenTypeCFF", "TrueType", "Type1", "Bitmap" or "Unknown"
     std::int32_t face_index = 0;  // index of the face inside its file
 };
 

@@ -1,5 +1,3 @@
-#include "gfx/system_font_probe.h"
-
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -7,6 +5,8 @@
 #include <cstdlib>
 #include <tuple>
 #include <vector>
+
+#include "gfx/system_font_probe.h"
 
 namespace idml {
 namespace {
@@ -36,13 +36,12 @@ int pattern_int(FcPattern* pattern, const char* object, int fallback) {
     return FcPatternGetInteger(pattern, object, 0, &value) == FcResultMatch ? value : fallback;
 }
 
+// fontconfig's FC_FONTFORMAT names the font file's kind.
 std::string font_type_of(const std::string& format) {
     if (format == "CFF") return "OpenTypeCFF";
     if (format == "TrueType") return "TrueType";
-    if (format == "Type 1") return "Type1";
-    if (format == "PCF" || format == "BDF" || format == "PCF (Portable Compiled Format)") {
-        return "Bitmap";
-    }
+    if (format == "Type 1" || format == "CID Type 1") return "Type1";
+    if (format == "PCF" || format == "BDF" || format == "Windows FNT") return "Bitmap";
     return "Unknown";
 }
 
@@ -61,9 +60,9 @@ std::vector<Candidate> list_family(const std::string& family) {
     std::vector<Candidate> faces;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_POSTSCRIPT_NAME,
-                                            FC_FULLNAME, FC_FILE, FC_INDEX, FC_FONTFORMAT,
-                                            FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
+    FcObjectSet* objects =
+        FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_POSTSCRIPT_NAME, FC_FULLNAME, FC_FILE, FC_INDEX,
+                         FC_FONTFORMAT, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
     FcFontSet* set = FcFontList(nullptr, pattern, objects);
     if (set != nullptr) {
         for (int i = 0; i < set->nfont; ++i) {

@@ -30,74 +30,35 @@ TextFace::~TextFace() {
     if (cairo_face_) cairo_font_face_destroy(cairo_face_);
 }
 
-std::shared_ptr<TextFace> TextFace::from_match(void* matched) {
-    auto* pattern = static_cast<FcPattern*>(matched);
-    FcChar8* file = nullptr;
-    int index = 0;
-    FcChar8* family = nullptr;
-    if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch) return nullptr;
-    FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
-    FcPatternGetString(pattern, FC_FAMILY, 0, &family);
-
-    hb_blob_t* blob = hb_blob_create_from_file(reinterpret_cast<const char*>(file));
+std::shared_ptr<TextFace> TextFace::open(const std::string& file, int index) {
+    if (file.empty() || index < 0) return nullptr;
+    hb_blob_t* blob = hb_blob_create_from_file(file.c_str());
     if (hb_blob_get_length(blob) == 0) {
         hb_blob_destroy(blob);
         return nullptr;
     }
     hb_face_t* hb_face = hb_face_create(blob, unsigned(index));
     hb_blob_destroy(blob);
+    const unsigned upem = hb_face_get_upem(hb_face);
+    if (hb_face_get_glyph_count(hb_face) == 0) {
+        hb_face_destroy(hb_face);
+        return nullptr;
+    }
     std::shared_ptr<TextFace> face(new TextFace());
-    face->upem_ = int(hb_face_get_upem(hb_face));
+    face->upem_ = int(upem);
     face->hb_font_ = hb_font_create(hb_face);
     hb_face_destroy(hb_face);
     hb_font_set_scale(face->hb_font_, face->upem_, face->upem_);
     hb_ot_font_set_funcs(face->hb_font_);
     // Cairo opens its own FreeType face of the same file and index, so glyph ids agree.
     FcPattern* exact = FcPatternCreate();
-    FcPatternAddString(exact, FC_FILE, file);
+    FcPatternAddString(exact, FC_FILE, reinterpret_cast<const FcChar8*>(file.c_str()));
     FcPatternAddInteger(exact, FC_INDEX, index);
     face->cairo_face_ = cairo_ft_font_face_create_for_pattern(exact);
     FcPatternDestroy(exact);
     if (cairo_font_face_status(face->cairo_face_) != CAIRO_STATUS_SUCCESS) return nullptr;
-    face->file_ = reinterpret_cast<const char*>(file);
-    if (family) face->family_ = reinterpret_cast<const char*>(family);
+    face->file_ = file;
     return face;
-}
-
-std::shared_ptr<TextFace> TextFace::from_query(void* pattern, int weight) {
-    auto* query = static_cast<FcPattern*>(pattern);
-    FcPatternAddInteger(query, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcConfigSubstitute(nullptr, query, FcMatchPattern);
-    FcDefaultSubstitute(query);
-    FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(nullptr, query, &result);
-    FcPatternDestroy(query);
-    if (!found) return nullptr;
-    auto face = result == FcResultMatch ? from_match(found) : nullptr;
-    FcPatternDestroy(found);
-    return face;
-}
-
-std::shared_ptr<TextFace> TextFace::installed_family(const std::string& family, int weight) {
-    // FcFontMatch always answers something; only the font list says whether the family exists.
-    FcPattern* query = FcPatternCreate();
-    FcPatternAddString(query, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* listed = FcFontList(nullptr, query, fields);
-    FcObjectSetDestroy(fields);
-    const bool installed = listed && listed->nfont > 0;
-    if (listed) FcFontSetDestroy(listed);
-    if (!installed) {
-        FcPatternDestroy(query);
-        return nullptr;
-    }
-    return from_query(query, weight);
-}
-
-std::shared_ptr<TextFace> TextFace::default_sans(int weight) {
-    FcPattern* query = FcPatternCreate();
-    FcPatternAddString(query, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-    return from_query(query, weight);
 }
 
 void draw_shaped_text(cairo_t* cr, const std::string& utf8, double x, double y,

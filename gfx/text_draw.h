@@ -1,6 +1,6 @@
 #pragma once
-// Faces for drawing short texts (ruler labels, chrome captions): found through fontconfig,
-// shaped with HarfBuzz over the font file and drawn with Cairo.
+// Faces for drawing short texts (ruler labels, chrome captions): a font file's face (as the
+// font manager chose it), shaped with HarfBuzz over the file and drawn with Cairo.
 
 #include <memory>
 #include <string>
@@ -19,13 +19,9 @@ public:
     TextFace(const TextFace&) = delete;
     TextFace& operator=(const TextFace&) = delete;
 
-    // The face of an installed family at a weight (400 normal, 600 semibold, 700 bold) when
-    // fontconfig lists that family; null otherwise.
-    static std::shared_ptr<TextFace> installed_family(const std::string& family, int weight);
-    // The default sans-serif face at a weight; null only when no font is installed at all.
-    static std::shared_ptr<TextFace> default_sans(int weight);
+    // The face at index in a font file; null when the file is not a readable font.
+    static std::shared_ptr<TextFace> open(const std::string& file, int index);
 
-    const std::string& family() const { return family_; }
     const std::string& file() const { return file_; }
     hb_font_t* hb_font() const { return hb_font_; }
     cairo_font_face_t* cairo_face() const { return cairo_face_; }
@@ -33,11 +29,6 @@ public:
 
 private:
     TextFace() = default;
-    // Both take fontconfig patterns (void* keeps fontconfig out of this header); from_query
-    // consumes its pattern.
-    static std::shared_ptr<TextFace> from_match(void* fc_pattern);
-    static std::shared_ptr<TextFace> from_query(void* fc_pattern, int weight);
-    std::string family_;
     std::string file_;
     hb_font_t* hb_font_ = nullptr;
     cairo_font_face_t* cairo_face_ = nullptr;

@@ -73,11 +73,12 @@ std::string write_new_metadata(const NewDocumentSettings& settings) {
 
 std::string write_new_designmap(const NewDocumentSettings& s, const NewDocumentIds& ids) {
     std::string out = std::string(kNewDocumentXmlDeclaration) + "\n";
-    out += "<?aid style=\"50\" type=\"document\" readerVersion=\"6.0\" featureSet=\"257\" "
-           "product=\"19.0(151)\" ?>\n";
-    const std::string story_list =
-        ids.story_self.empty() ? ids.backing_story_self
-                               : ids.backing_story_self + " " + ids.story_self;
+    out +=
+        "<?aid style=\"50\" type=\"document\" readerVersion=\"6.0\" featureSet=\"257\" "
+        "product=\"19.0(151)\" ?>\n";
+    const std::string story_list = ids.story_self.empty()
+                                       ? ids.backing_story_self
+                                       : ids.backing_story_self + " " + ids.story_self;
     out += std::string("<Document xmlns:idPkg=\"") + kIdmlPackagingNamespace +
            "\" DOMVersion=\"19.0\" Self=\"d\"" + xml_attr("StoryList", story_list) +
            xml_attr("Name", s.name) + " ZeroPoint=\"0 0\"" +
@@ -89,8 +90,9 @@ std::string write_new_designmap(const NewDocumentSettings& s, const NewDocumentI
     out += "\t<idPkg:Graphic src=\"Resources/Graphic.xml\" />\n";
     out += "\t<idPkg:Fonts src=\"Resources/Fonts.xml\" />\n";
     out += "\t<idPkg:Styles src=\"Resources/Styles.xml\" />\n";
-    out += "\t<NumberingList Self=\"NumberingList/$ID/[Default]\" Name=\"$ID/[Default]\" "
-           "ContinueNumbersAcrossStories=\"false\" ContinueNumbersAcrossDocuments=\"false\" />\n";
+    out +=
+        "\t<NumberingList Self=\"NumberingList/$ID/[Default]\" Name=\"$ID/[Default]\" "
+        "ContinueNumbersAcrossStories=\"false\" ContinueNumbersAcrossDocuments=\"false\" />\n";
     const std::string named_grid =
         "\t<NamedGrid Self=\"NamedGrid/$ID/[Page Grid]\" Name=\"$ID/[Page Grid]\">\n"
         "\t\t<GridDataInformation FontStyle=\"Regular\" PointSize=\"12\" CharacterAki=\"0\" "
@@ -117,8 +119,8 @@ std::string write_new_designmap(const NewDocumentSettings& s, const NewDocumentI
     for (const std::string& path : ids.spread_paths) {
         out += "\t<idPkg:Spread" + xml_attr("src", path) + " />\n";
     }
-    out += "\t<Section" + xml_attr("Self", ids.section_self) +
-           int_attr("Length", s.page_count) + " Name=\"\"";
+    out += "\t<Section" + xml_attr("Self", ids.section_self) + int_attr("Length", s.page_count) +
+           " Name=\"\"";
     if (s.start_page_number == 1) {
         out += " ContinueNumbering=\"true\"";
     } else {
@@ -130,26 +132,28 @@ std::string write_new_designmap(const NewDocumentSettings& s, const NewDocumentI
            "\t\t\t<PageNumberStyle type=\"enumeration\">Arabic</PageNumberStyle>\n"
            "\t\t</Properties>\n"
            "\t</Section>\n";
-    out += "\t<DocumentUser Self=\"dDocumentUser0\" UserName=\"$ID/Unknown User Name\">\n"
-           "\t\t<Properties>\n"
-           "\t\t\t<UserColor type=\"enumeration\">Gold</UserColor>\n"
-           "\t\t</Properties>\n"
-           "\t</DocumentUser>\n";
+    out +=
+        "\t<DocumentUser Self=\"dDocumentUser0\" UserName=\"$ID/Unknown User Name\">\n"
+        "\t\t<Properties>\n"
+        "\t\t\t<UserColor type=\"enumeration\">Gold</UserColor>\n"
+        "\t\t</Properties>\n"
+        "\t</DocumentUser>\n";
     out += "\t<idPkg:BackingStory src=\"XML/BackingStory.xml\" />\n";
-    if (!ids.story_path.empty()) out += "\t<idPkg:Story" + xml_attr("src", ids.story_path) + " />\n";
-    out += "\t<ColorGroup Self=\"ColorGroup/[Root Color Group]\" Name=\"[Root Color Group]\" "
-           "IsRootColorGroup=\"true\">\n";
-    static constexpr std::array<const char*, 10> kSwatches = {
-        "Swatch/None",
-        "Color/Registration",
-        "Color/Paper",
-        "Color/Black",
-        "Color/C=100 M=0 Y=0 K=0",
-        "Color/C=0 M=100 Y=0 K=0",
-        "Color/C=0 M=0 Y=100 K=0",
-        "Color/C=15 M=100 Y=100 K=0",
-        "Color/C=75 M=5 Y=100 K=0",
-        "Color/C=100 M=90 Y=10 K=0"};
+    if (!ids.story_path.empty())
+        out += "\t<idPkg:Story" + xml_attr("src", ids.story_path) + " />\n";
+    out +=
+        "\t<ColorGroup Self=\"ColorGroup/[Root Color Group]\" Name=\"[Root Color Group]\" "
+        "IsRootColorGroup=\"true\">\n";
+    static constexpr std::array<const char*, 10> kSwatches = {"Swatch/None",
+                                                              "Color/Registration",
+                                                              "Color/Paper",
+                                                              "Color/Black",
+                                                              "Color/C=100 M=0 Y=0 K=0",
+                                                              "Color/C=0 M=100 Y=0 K=0",
+                                                              "Color/C=0 M=0 Y=100 K=0",
+                                                              "Color/C=15 M=100 Y=100 K=0",
+                                                              "Color/C=75 M=5 Y=100 K=0",
+                                                              "Color/C=100 M=90 Y=10 K=0"};
     for (std::size_t i = 0; i < kSwatches.size(); ++i) {
         out += "\t\t<ColorGroupSwatch Self=\"u18ColorGroupSwatch" + std::to_string(i) +
                "\" SwatchItemRef=\"" + kSwatches[i] + "\" />\n";
@@ -207,9 +211,9 @@ std::vector<NewDocumentPart> assemble_new_document_texts(const NewDocumentSettin
                      newdoc_master_spread_part(s, master_spread_self, master_page_selfs,
                                                frame_selfs, ids.story_self, ids.layer_self)});
     for (std::size_t i = 0; i < plan.size(); ++i) {
-        parts.push_back({ids.spread_paths[i], newdoc_spread_part(s, plan[i], spread_selfs[i],
-                                                                 master_spread_self,
-                                                                 page_selfs[i])});
+        parts.push_back(
+            {ids.spread_paths[i],
+             newdoc_spread_part(s, plan[i], spread_selfs[i], master_spread_self, page_selfs[i])});
     }
     parts.push_back({"XML/BackingStory.xml", write_new_backing_story(ids.backing_story_self)});
     if (!ids.story_path.empty()) parts.push_back({ids.story_path, write_new_story(ids.story_self)});

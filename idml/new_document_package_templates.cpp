@@ -30,8 +30,8 @@ constexpr std::array<StockColor, 14> kColors = {{
      "true", "true", "u18ColorGroupSwatch5"},
     {"Color/C=100 M=0 Y=0 K=0", "Process", "100 0 0 0", "Normal", "C=100 M=0 Y=0 K=0", "true",
      "true", "true", "u18ColorGroupSwatch4"},
-    {"Color/C=100 M=90 Y=10 K=0", "Process", "100 90 10 0", "Normal", "C=100 M=90 Y=10 K=0",
-     "true", "true", "true", "u18ColorGroupSwatch9"},
+    {"Color/C=100 M=90 Y=10 K=0", "Process", "100 90 10 0", "Normal", "C=100 M=90 Y=10 K=0", "true",
+     "true", "true", "u18ColorGroupSwatch9"},
     {"Color/C=15 M=100 Y=100 K=0", "Process", "15 100 100 0", "Normal", "C=15 M=100 Y=100 K=0",
      "true", "true", "true", "u18ColorGroupSwatch7"},
     {"Color/C=75 M=5 Y=100 K=0", "Process", "75 5 100 0", "Normal", "C=75 M=5 Y=100 K=0", "true",
@@ -42,10 +42,10 @@ constexpr std::array<StockColor, 14> kColors = {{
      "false", "n"},
     {"Color/Paper", "Process", "0 0 0 0", "Specialpaper", "Paper", "true", "false", "true",
      "u18ColorGroupSwatch2"},
-    {"Color/Registration", "Registration", "100 100 100 100", "Specialregistration",
-     "Registration", "false", "false", "true", "u18ColorGroupSwatch1"},
-    {"Color/Yellow", "Process", "0 0 100 0", "Hiddenreserved", "Yellow", "false", "false",
-     "false", "n"},
+    {"Color/Registration", "Registration", "100 100 100 100", "Specialregistration", "Registration",
+     "false", "false", "true", "u18ColorGroupSwatch1"},
+    {"Color/Yellow", "Process", "0 0 100 0", "Hiddenreserved", "Yellow", "false", "false", "false",
+     "n"},
     {"Color/u93", "Process", "0 0 0 100", "Normal", "$ID/", "true", "true", "false", "n"},
     {"Color/u95", "Process", "0 0 0 0", "Normal", "$ID/", "true", "true", "false", "n"},
 }};
@@ -63,11 +63,10 @@ constexpr std::array<StockInk, 4> kInks = {{{"Cyan", "75", "0.61", "1"},
                                             {"Black", "45", "1.7", "4"}}};
 
 constexpr std::array<std::string_view, 18> kStrokeStyles = {
-    "Triple_Stroke", "ThickThinThick",  "ThinThickThin",     "ThickThick",
-    "ThickThin",     "ThinThick",       "ThinThin",          "Japanese Dots",
-    "White Diamond", "Left Slant Hash", "Right Slant Hash",  "Straight Hash",
-    "Wavy",          "Canned Dotted",   "Canned Dashed 3x2", "Canned Dashed 4x4",
-    "Dashed",        "Solid"};
+    "Triple_Stroke",     "ThickThinThick", "ThinThickThin", "ThickThick",    "ThickThin",
+    "ThinThick",         "ThinThin",       "Japanese Dots", "White Diamond", "Left Slant Hash",
+    "Right Slant Hash",  "Straight Hash",  "Wavy",          "Canned Dotted", "Canned Dashed 3x2",
+    "Canned Dashed 4x4", "Dashed",         "Solid"};
 
 std::string build_graphic() {
     std::string body;
@@ -129,14 +128,15 @@ std::string build_graphic() {
                               {"SwatchCreatorID", "7937"},
                               {"SwatchColorGroupReference", "u18ColorGroupSwatch0"}}) +
             "\n";
-    body += "\t<Gradient Self=\"Gradient/u94\" Type=\"Linear\" Name=\"$ID/\" "
-            "ColorEditable=\"true\" ColorRemovable=\"true\" Visible=\"false\" "
-            "SwatchCreatorID=\"7937\" SwatchColorGroupReference=\"n\">\n"
-            "\t\t<GradientStop Self=\"u94GradientStop0\" StopColor=\"Color/u95\" "
-            "Location=\"0\" />\n"
-            "\t\t<GradientStop Self=\"u94GradientStop1\" StopColor=\"Color/Black\" "
-            "Location=\"100\" Midpoint=\"50\" />\n"
-            "\t</Gradient>\n";
+    body +=
+        "\t<Gradient Self=\"Gradient/u94\" Type=\"Linear\" Name=\"$ID/\" "
+        "ColorEditable=\"true\" ColorRemovable=\"true\" Visible=\"false\" "
+        "SwatchCreatorID=\"7937\" SwatchColorGroupReference=\"n\">\n"
+        "\t\t<GradientStop Self=\"u94GradientStop0\" StopColor=\"Color/u95\" "
+        "Location=\"0\" />\n"
+        "\t\t<GradientStop Self=\"u94GradientStop1\" StopColor=\"Color/Black\" "
+        "Location=\"100\" Midpoint=\"50\" />\n"
+        "\t</Gradient>\n";
     for (std::string_view name : kStrokeStyles) {
         body += "\t<StrokeStyle Self=\"StrokeStyle/$ID/" + std::string(name) + "\" Name=\"$ID/" +
                 std::string(name) + "\" />\n";

@@ -12,15 +12,4 @@ std::string package_part_text(const std::string& root, const std::string& body) 
            body + "</idPkg:" + root + ">";
 }
 
-std::string layout_part_text(const std::string& root, const std::string& body) {
-    std::string trimmed = body;
-    while (!trimmed.empty() && (trimmed.back() == '\n' || trimmed.back() == '\r')) {
-        trimmed.pop_back();
-    }
-    std::string out = std::string(kNewDocumentXmlDeclaration) + "\n" +
-                      package_root_start_tag(root) + "\n";
-    if (!trimmed.empty()) out += trimmed + "\n";
-    return out + "</idPkg:" + root + ">\n";
-}
-
 }  // namespace idml

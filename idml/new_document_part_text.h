@@ -18,8 +18,4 @@ inline constexpr const char* kIdmlPackagingNamespace =
 // not empty) and the root end tag, without a line feed after it.
 [[nodiscard]] std::string package_part_text(const std::string& root, const std::string& body);
 
-// The text of a new layout part: the declaration, the root start tag, the body without its
-// trailing line breaks, and the root end tag, each line ended by a line feed.
-[[nodiscard]] std::string layout_part_text(const std::string& root, const std::string& body);
-
 }  // namespace idml

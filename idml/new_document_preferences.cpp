@@ -12,44 +12,78 @@ namespace {
 
 std::string page_item_default() {
     const TemplateAttrs attrs = {
-        {"TopLeftCornerOption", "None"}, {"TopRightCornerOption", "None"},
-        {"BottomLeftCornerOption", "None"}, {"BottomRightCornerOption", "None"},
-        {"TopLeftCornerRadius", "12"}, {"TopRightCornerRadius", "12"},
-        {"BottomLeftCornerRadius", "12"}, {"BottomRightCornerRadius", "12"},
+        {"TopLeftCornerOption", "None"},
+        {"TopRightCornerOption", "None"},
+        {"BottomLeftCornerOption", "None"},
+        {"BottomRightCornerOption", "None"},
+        {"TopLeftCornerRadius", "12"},
+        {"TopRightCornerRadius", "12"},
+        {"BottomLeftCornerRadius", "12"},
+        {"BottomRightCornerRadius", "12"},
         {"AppliedGraphicObjectStyle", "ObjectStyle/$ID/[Normal Graphics Frame]"},
         {"AppliedTextObjectStyle", "ObjectStyle/$ID/[Normal Text Frame]"},
-        {"AppliedGridObjectStyle", "ObjectStyle/$ID/[Normal Grid]"}, {"CornerOption", "None"},
-        {"CornerRadius", "12"}, {"FillColor", "Swatch/None"}, {"FillTint", "-1"},
-        {"StrokeWeight", "1"}, {"MiterLimit", "4"}, {"EndCap", "ButtEndCap"},
-        {"EndJoin", "MiterEndJoin"}, {"StrokeType", "StrokeStyle/$ID/Solid"},
-        {"LeftLineEnd", "None"}, {"RightLineEnd", "None"}, {"StrokeColor", "Swatch/None"},
-        {"StrokeTint", "-1"}, {"GradientFillAngle", "0"}, {"GradientStrokeAngle", "0"},
-        {"GapColor", "Swatch/None"}, {"GapTint", "-1"}, {"StrokeAlignment", "CenterAlignment"},
-        {"Nonprinting", "false"}, {"ArrowHeadAlignment", "InsidePath"},
-        {"LeftArrowHeadScale", "100"}, {"RightArrowHeadScale", "100"}};
+        {"AppliedGridObjectStyle", "ObjectStyle/$ID/[Normal Grid]"},
+        {"CornerOption", "None"},
+        {"CornerRadius", "12"},
+        {"FillColor", "Swatch/None"},
+        {"FillTint", "-1"},
+        {"StrokeWeight", "1"},
+        {"MiterLimit", "4"},
+        {"EndCap", "ButtEndCap"},
+        {"EndJoin", "MiterEndJoin"},
+        {"StrokeType", "StrokeStyle/$ID/Solid"},
+        {"LeftLineEnd", "None"},
+        {"RightLineEnd", "None"},
+        {"StrokeColor", "Swatch/None"},
+        {"StrokeTint", "-1"},
+        {"GradientFillAngle", "0"},
+        {"GradientStrokeAngle", "0"},
+        {"GapColor", "Swatch/None"},
+        {"GapTint", "-1"},
+        {"StrokeAlignment", "CenterAlignment"},
+        {"Nonprinting", "false"},
+        {"ArrowHeadAlignment", "InsidePath"},
+        {"LeftArrowHeadScale", "100"},
+        {"RightArrowHeadScale", "100"}};
     return "\t<PageItemDefault" + template_attrs_text(attrs) + ">\n\t</PageItemDefault>";
 }
 
 std::string text_preference() {
-    return template_element(
-        1, "TextPreference",
-        {{"TypographersQuotes", "true"}, {"HighlightHjViolations", "false"},
-         {"HighlightKeeps", "false"}, {"HighlightSubstitutedGlyphs", "false"},
-         {"HighlightCustomSpacing", "false"}, {"HighlightSubstitutedFonts", "true"},
-         {"UseOpticalSize", "true"}, {"UseParagraphLeading", "false"},
-         {"SuperscriptSize", "58.3"}, {"SuperscriptPosition", "33.3"},
-         {"SubscriptSize", "58.3"}, {"SubscriptPosition", "33.3"}, {"SmallCap", "70"},
-         {"LeadingKeyIncrement", "2"}, {"BaselineShiftKeyIncrement", "2"},
-         {"KerningKeyIncrement", "20"}, {"ShowInvisibles", "false"},
-         {"JustifyTextWraps", "false"}, {"AbutTextToTextWrap", "true"},
-         {"ZOrderTextWrap", "false"}, {"LinkTextFilesWhenImporting", "false"},
-         {"HighlightKinsoku", "false"}, {"QuoteCharactersRotatedInVertical", "true"},
-         {"SmartTextReflowSync", "false"}, {"ShapeIndicAndLatinWithHarbuzz", "true"},
-         {"UseNewVerticalScaling", "false"}, {"UseCidMojikumi", "false"},
-         {"HonourTextIndentsWithTextWrap", "true"}, {"EnableStylePreviewMode", "false"},
-         {"SmartTextReflow", "true"}, {"AddPages", "EndOfStory"},
-         {"LimitToMasterTextFrames", "true"}, {"PreserveFacingPageSpreads", "false"},
-         {"DeleteEmptyPages", "false"}});
+    return template_element(1, "TextPreference",
+                            {{"TypographersQuotes", "true"},
+                             {"HighlightHjViolations", "false"},
+                             {"HighlightKeeps", "false"},
+                             {"HighlightSubstitutedGlyphs", "false"},
+                             {"HighlightCustomSpacing", "false"},
+                             {"HighlightSubstitutedFonts", "true"},
+                             {"UseOpticalSize", "true"},
+                             {"UseParagraphLeading", "false"},
+                             {"SuperscriptSize", "58.3"},
+                             {"SuperscriptPosition", "33.3"},
+                             {"SubscriptSize", "58.3"},
+                             {"SubscriptPosition", "33.3"},
+                             {"SmallCap", "70"},
+                             {"LeadingKeyIncrement", "2"},
+                             {"BaselineShiftKeyIncrement", "2"},
+                             {"KerningKeyIncrement", "20"},
+                             {"ShowInvisibles", "false"},
+                             {"JustifyTextWraps", "false"},
+                             {"AbutTextToTextWrap", "true"},
+                             {"ZOrderTextWrap", "false"},
+                             {"LinkTextFilesWhenImporting", "false"},
+                             {"HighlightKinsoku", "false"},
+                             {"QuoteCharactersRotatedInVertical", "true"},
+                             {"SmartTextReflowSync", "false"},
+                             {"ShapeIndicAndLatinWithHarbuzz", "true"},
+                             {"UseNewVerticalScaling", "false"},
+                             {"UseCidMojikumi", "false"},
+                             {"HonourTextIndentsWithTextWrap", "true"},
+                             {"EnableStylePreviewMode", "false"},
+                             {"SmartTextReflow", "true"},
+                             {"AddPages", "EndOfStory"},
+                             {"LimitToMasterTextFrames", "true"},
+                             {"PreserveFacingPageSpreads", "false"},
+                             {"DeleteEmptyPages", "false"}});
 }
 
 bool all_equal(double a, double b, double c, double d) { return a == b && b == c && c == d; }
@@ -71,9 +105,9 @@ std::string document_preference(const NewDocumentSettings& s) {
     out += number_attr("SlugBottomOffset", s.slug_bottom);
     out += number_attr("SlugInsideOrLeftOffset", s.slug_inside);
     out += number_attr("SlugRightOrOutsideOffset", s.slug_outside);
-    out += bool_attr("DocumentSlugUniformSize",
-                     all_equal(s.slug_top, s.slug_bottom, s.slug_inside, s.slug_outside) &&
-                         s.slug_top > 0);
+    out += bool_attr(
+        "DocumentSlugUniformSize",
+        all_equal(s.slug_top, s.slug_bottom, s.slug_inside, s.slug_outside) && s.slug_top > 0);
     out += bool_attr("PreserveLayoutWhenShuffling", true);
     out += bool_attr("AllowPageShuffle", true);
     out += bool_attr("OverprintBlack", true);
@@ -104,19 +138,24 @@ std::string margin_preference(const NewDocumentSettings& s) {
 }
 
 std::string view_preference(const NewDocumentSettings& s) {
-    std::string text = template_element(
-        1, "ViewPreference",
-        {{"ShowNotes", "true"}, {"GuideSnaptoZone", "4"},
-         {"CursorKeyIncrement", "0.70866141732283"},
-         {"HorizontalMeasurementUnits", "Millimeters"},
-         {"VerticalMeasurementUnits", "Millimeters"}, {"RulerOrigin", "SpreadOrigin"},
-         {"ShowRulers", "true"}, {"ShowFrameEdges", "true"}, {"LineMeasurementUnits", "Points"},
-         {"TypographicMeasurementUnits", "Points"}, {"TextSizeMeasurementUnits", "Points"},
-         {"PrintDialogMeasurementUnits", "Millimeters"}, {"StrokeMeasurementUnits", "Points"},
-         {"PointsPerInch", "72"}, {"HorizontalCustomPoints", "12"},
-         {"VerticalCustomPoints", "12"}});
-    text = set_first_attr_value(std::move(text), "HorizontalMeasurementUnits",
-                                s.horizontal_units);
+    std::string text = template_element(1, "ViewPreference",
+                                        {{"ShowNotes", "true"},
+                                         {"GuideSnaptoZone", "4"},
+                                         {"CursorKeyIncrement", "0.70866141732283"},
+                                         {"HorizontalMeasurementUnits", "Millimeters"},
+                                         {"VerticalMeasurementUnits", "Millimeters"},
+                                         {"RulerOrigin", "SpreadOrigin"},
+                                         {"ShowRulers", "true"},
+                                         {"ShowFrameEdges", "true"},
+                                         {"LineMeasurementUnits", "Points"},
+                                         {"TypographicMeasurementUnits", "Points"},
+                                         {"TextSizeMeasurementUnits", "Points"},
+                                         {"PrintDialogMeasurementUnits", "Millimeters"},
+                                         {"StrokeMeasurementUnits", "Points"},
+                                         {"PointsPerInch", "72"},
+                                         {"HorizontalCustomPoints", "12"},
+                                         {"VerticalCustomPoints", "12"}});
+    text = set_first_attr_value(std::move(text), "HorizontalMeasurementUnits", s.horizontal_units);
     return set_first_attr_value(std::move(text), "VerticalMeasurementUnits", s.vertical_units);
 }
 
@@ -155,16 +194,21 @@ std::string write_new_preferences(const NewDocumentSettings& s) {
                           {"MergeUserDictionary", "false"},
                           {"RecomposeWhenChanged", "true"}}));
     add(document_preference(s));
-    add(template_element(
-        1, "GridPreference",
-        {{"DocumentGridShown", "false"}, {"DocumentGridSnapto", "false"},
-         {"HorizontalGridlineDivision", "72"}, {"VerticalGridlineDivision", "72"},
-         {"HorizontalGridSubdivision", "8"}, {"VerticalGridSubdivision", "8"},
-         {"GridsInBack", "true"}, {"BaselineGridShown", "false"}, {"BaselineStart", "36"},
-         {"BaselineDivision", "12"}, {"BaselineViewThreshold", "75"},
-         {"BaselineGridRelativeOption", "TopOfPageOfBaselineGridRelativeOption"}},
-        {property_text("GridColor", "enumeration", "LightGray"),
-         property_text("BaselineColor", "enumeration", "LightBlue")}));
+    add(template_element(1, "GridPreference",
+                         {{"DocumentGridShown", "false"},
+                          {"DocumentGridSnapto", "false"},
+                          {"HorizontalGridlineDivision", "72"},
+                          {"VerticalGridlineDivision", "72"},
+                          {"HorizontalGridSubdivision", "8"},
+                          {"VerticalGridSubdivision", "8"},
+                          {"GridsInBack", "true"},
+                          {"BaselineGridShown", "false"},
+                          {"BaselineStart", "36"},
+                          {"BaselineDivision", "12"},
+                          {"BaselineViewThreshold", "75"},
+                          {"BaselineGridRelativeOption", "TopOfPageOfBaselineGridRelativeOption"}},
+                         {property_text("GridColor", "enumeration", "LightGray"),
+                          property_text("BaselineColor", "enumeration", "LightBlue")}));
     add(template_element(1, "GuidePreference",
                          {{"GuidesInBack", "false"},
                           {"GuidesShown", "true"},
@@ -181,10 +225,9 @@ std::string write_new_preferences(const NewDocumentSettings& s) {
                           property_text("BleedGuideColor", "enumeration", "Fiesta"),
                           property_text("SlugGuideColor", "enumeration", "GridBlue")}));
     add(view_preference(s));
-    add(template_element(1, "TransparencyPreference",
-                         {{"BlendingSpace", "CMYK"},
-                          {"GlobalLightAngle", "120"},
-                          {"GlobalLightAltitude", "30"}}));
+    add(template_element(
+        1, "TransparencyPreference",
+        {{"BlendingSpace", "CMYK"}, {"GlobalLightAngle", "120"}, {"GlobalLightAltitude", "30"}}));
     for (const char* name :
          {"LayoutGridDataInformation", "StoryGridDataInformation", "CjkGridPreference"}) {
         add(apply_base_fonts(default_preference_xml(name), s, {}));

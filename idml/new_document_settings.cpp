@@ -27,8 +27,9 @@ constexpr double kMaxPageSide = 1000000;
 constexpr double kMaxBleedOrSlug = 432;
 
 constexpr std::array<const char*, 16> kUnitNames = {
-    "Points", "Picas", "Inches", "InchesDecimal", "Millimeters", "Centimeters",
-    "Ciceros", "Agates", "Pixels", "Custom", "Bai", "Mils", "U", "American", "Q", "Ha"};
+    "Points", "Picas",  "Inches", "InchesDecimal", "Millimeters", "Centimeters", "Ciceros",
+    "Agates", "Pixels", "Custom", "Bai",           "Mils",        "U",           "American",
+    "Q",      "Ha"};
 
 bool is_unit_name(const std::string& text) {
     for (const char* unit : kUnitNames) {
@@ -86,8 +87,8 @@ bool is_xml_text(const std::string& text) {
             if ((next & 0xC0) != 0x80) return false;
             cp = (cp << 6) | (next & 0x3F);
         }
-        const bool shortest = (length == 3 && cp >= 0x800) || (length == 4 && cp >= 0x10000) ||
-                              length < 3;
+        const bool shortest =
+            (length == 3 && cp >= 0x800) || (length == 4 && cp >= 0x10000) || length < 3;
         const bool allowed = cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
                              (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
         if (!shortest || !allowed) return false;
@@ -143,8 +144,7 @@ std::string validate_new_document_settings(const NewDocumentSettings& s) {
     }
     const std::array<double, 4> bleeds = {s.bleed_top, s.bleed_bottom, s.bleed_inside,
                                           s.bleed_outside};
-    const std::array<double, 4> slugs = {s.slug_top, s.slug_bottom, s.slug_inside,
-                                         s.slug_outside};
+    const std::array<double, 4> slugs = {s.slug_top, s.slug_bottom, s.slug_inside, s.slug_outside};
     if (any_not_finite(bleeds) || any_negative(bleeds)) return "a bleed cannot be negative";
     if (any_not_finite(slugs) || any_negative(slugs)) return "a slug cannot be negative";
     if (any_above(bleeds, kMaxBleedOrSlug)) {

@@ -41,7 +41,6 @@ namespace idml {
                                                     const std::string& story_self,
                                                     const std::string& previous_frame_self,
                                                     const std::string& next_frame_self,
-                                                    bool left_page,
-                                                    const std::string& layer_self);
+                                                    bool left_page, const std::string& layer_self);
 
 }  // namespace idml

@@ -32,9 +32,10 @@ std::string write_new_story(const std::string& story_self) {
     std::string body = "\t<Story" + xml_attr("Self", story_self) +
                        " AppliedTOCStyle=\"n\" TrackChanges=\"false\" StoryTitle=\"$ID/\" "
                        "AppliedNamedGrid=\"n\">\n";
-    body += "\t\t<StoryPreference OpticalMarginAlignment=\"false\" OpticalMarginSize=\"12\" "
-            "FrameType=\"TextFrameType\" StoryOrientation=\"Horizontal\" "
-            "StoryDirection=\"LeftToRightDirection\" />\n";
+    body +=
+        "\t\t<StoryPreference OpticalMarginAlignment=\"false\" OpticalMarginSize=\"12\" "
+        "FrameType=\"TextFrameType\" StoryOrientation=\"Horizontal\" "
+        "StoryDirection=\"LeftToRightDirection\" />\n";
     body += std::string("\t\t") + kParagraphRange + "\n";
     body += std::string("\t\t\t") + kCharacterRange + "\n";
     body += "\t\t\t\t<Content></Content>\n";

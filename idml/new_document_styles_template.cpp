@@ -60,63 +60,123 @@ std::string derived_paragraph_style(std::string_view self, std::string_view name
 }
 
 std::string table_style_none() {
-    const TemplateAttrs attrs = {
-        {"Self", "TableStyle/$ID/[No table style]"}, {"GraphicLeftInset", "0"},
-        {"GraphicTopInset", "0"}, {"GraphicRightInset", "0"}, {"GraphicBottomInset", "0"},
-        {"ClipContentToGraphicCell", "false"}, {"TextTopInset", "4"}, {"TextLeftInset", "4"},
-        {"TextBottomInset", "4"}, {"TextRightInset", "4"}, {"ClipContentToTextCell", "false"},
-        {"Name", "$ID/[No table style]"}, {"StrokeOrder", "BestJoins"},
-        {"TopBorderStrokeWeight", "1"}, {"TopBorderStrokeType", "StrokeStyle/$ID/Solid"},
-        {"TopBorderStrokeColor", "Color/Black"}, {"TopBorderStrokeTint", "100"},
-        {"TopBorderStrokeOverprint", "false"}, {"TopBorderStrokeGapColor", "Color/Paper"},
-        {"TopBorderStrokeGapTint", "100"}, {"TopBorderStrokeGapOverprint", "false"},
-        {"LeftBorderStrokeWeight", "1"}, {"LeftBorderStrokeType", "StrokeStyle/$ID/Solid"},
-        {"LeftBorderStrokeColor", "Color/Black"}, {"LeftBorderStrokeTint", "100"},
-        {"LeftBorderStrokeOverprint", "false"}, {"LeftBorderStrokeGapColor", "Color/Paper"},
-        {"LeftBorderStrokeGapTint", "100"}, {"LeftBorderStrokeGapOverprint", "false"},
-        {"BottomBorderStrokeWeight", "1"}, {"BottomBorderStrokeType", "StrokeStyle/$ID/Solid"},
-        {"BottomBorderStrokeColor", "Color/Black"}, {"BottomBorderStrokeTint", "100"},
-        {"BottomBorderStrokeOverprint", "false"}, {"BottomBorderStrokeGapColor", "Color/Paper"},
-        {"BottomBorderStrokeGapTint", "100"}, {"BottomBorderStrokeGapOverprint", "false"},
-        {"RightBorderStrokeWeight", "1"}, {"RightBorderStrokeType", "StrokeStyle/$ID/Solid"},
-        {"RightBorderStrokeColor", "Color/Black"}, {"RightBorderStrokeTint", "100"},
-        {"RightBorderStrokeOverprint", "false"}, {"RightBorderStrokeGapColor", "Color/Paper"},
-        {"RightBorderStrokeGapTint", "100"}, {"RightBorderStrokeGapOverprint", "false"},
-        {"SpaceBefore", "4"}, {"SpaceAfter", "-4"}, {"SkipFirstAlternatingStrokeRows", "0"},
-        {"SkipLastAlternatingStrokeRows", "0"}, {"StartRowStrokeCount", "0"},
-        {"StartRowStrokeColor", "Color/Black"}, {"StartRowStrokeWeight", "1"},
-        {"StartRowStrokeType", "StrokeStyle/$ID/Solid"}, {"StartRowStrokeTint", "100"},
-        {"StartRowStrokeGapOverprint", "false"}, {"StartRowStrokeGapColor", "Color/Paper"},
-        {"StartRowStrokeGapTint", "100"}, {"StartRowStrokeOverprint", "false"},
-        {"EndRowStrokeCount", "0"}, {"EndRowStrokeColor", "Color/Black"},
-        {"EndRowStrokeWeight", "0.25"}, {"EndRowStrokeType", "StrokeStyle/$ID/Solid"},
-        {"EndRowStrokeTint", "100"}, {"EndRowStrokeOverprint", "false"},
-        {"EndRowStrokeGapColor", "Color/Paper"}, {"EndRowStrokeGapTint", "100"},
-        {"EndRowStrokeGapOverprint", "false"}, {"SkipFirstAlternatingStrokeColumns", "0"},
-        {"SkipLastAlternatingStrokeColumns", "0"}, {"StartColumnStrokeCount", "0"},
-        {"StartColumnStrokeColor", "Color/Black"}, {"StartColumnStrokeWeight", "1"},
-        {"StartColumnStrokeType", "StrokeStyle/$ID/Solid"}, {"StartColumnStrokeTint", "100"},
-        {"StartColumnStrokeOverprint", "false"}, {"StartColumnStrokeGapColor", "Color/Paper"},
-        {"StartColumnStrokeGapTint", "100"}, {"StartColumnStrokeGapOverprint", "false"},
-        {"EndColumnStrokeCount", "0"}, {"EndColumnStrokeColor", "Color/Black"},
-        {"EndColumnStrokeWeight", "0.25"}, {"EndColumnLineStyle", "StrokeStyle/$ID/Solid"},
-        {"EndColumnStrokeTint", "100"}, {"EndColumnStrokeOverprint", "false"},
-        {"EndColumnStrokeGapColor", "Color/Paper"}, {"EndColumnStrokeGapTint", "100"},
-        {"EndColumnStrokeGapOverprint", "false"}, {"ColumnFillsPriority", "false"},
-        {"SkipFirstAlternatingFillRows", "0"}, {"SkipLastAlternatingFillRows", "0"},
-        {"StartRowFillColor", "Color/Black"}, {"StartRowFillCount", "0"},
-        {"StartRowFillTint", "20"}, {"StartRowFillOverprint", "false"},
-        {"EndRowFillCount", "0"}, {"EndRowFillColor", "Swatch/None"}, {"EndRowFillTint", "100"},
-        {"EndRowFillOverprint", "false"}, {"SkipFirstAlternatingFillColumns", "0"},
-        {"SkipLastAlternatingFillColumns", "0"}, {"StartColumnFillCount", "0"},
-        {"StartColumnFillColor", "Color/Black"}, {"StartColumnFillTint", "20"},
-        {"StartColumnFillOverprint", "false"}, {"EndColumnFillCount", "0"},
-        {"EndColumnFillColor", "Swatch/None"}, {"EndColumnFillTint", "100"},
-        {"EndColumnFillOverprint", "false"}, {"HeaderRegionSameAsBodyRegion", "true"},
-        {"FooterRegionSameAsBodyRegion", "true"}, {"LeftColumnRegionSameAsBodyRegion", "true"},
-        {"RightColumnRegionSameAsBodyRegion", "true"}, {"HeaderRegionCellStyle", "n"},
-        {"FooterRegionCellStyle", "n"}, {"LeftColumnRegionCellStyle", "n"},
-        {"RightColumnRegionCellStyle", "n"}, {"BodyRegionCellStyle", "CellStyle/$ID/[None]"}};
+    const TemplateAttrs attrs = {{"Self", "TableStyle/$ID/[No table style]"},
+                                 {"GraphicLeftInset", "0"},
+                                 {"GraphicTopInset", "0"},
+                                 {"GraphicRightInset", "0"},
+                                 {"GraphicBottomInset", "0"},
+                                 {"ClipContentToGraphicCell", "false"},
+                                 {"TextTopInset", "4"},
+                                 {"TextLeftInset", "4"},
+                                 {"TextBottomInset", "4"},
+                                 {"TextRightInset", "4"},
+                                 {"ClipContentToTextCell", "false"},
+                                 {"Name", "$ID/[No table style]"},
+                                 {"StrokeOrder", "BestJoins"},
+                                 {"TopBorderStrokeWeight", "1"},
+                                 {"TopBorderStrokeType", "StrokeStyle/$ID/Solid"},
+                                 {"TopBorderStrokeColor", "Color/Black"},
+                                 {"TopBorderStrokeTint", "100"},
+                                 {"TopBorderStrokeOverprint", "false"},
+                                 {"TopBorderStrokeGapColor", "Color/Paper"},
+                                 {"TopBorderStrokeGapTint", "100"},
+                                 {"TopBorderStrokeGapOverprint", "false"},
+                                 {"LeftBorderStrokeWeight", "1"},
+                                 {"LeftBorderStrokeType", "StrokeStyle/$ID/Solid"},
+                                 {"LeftBorderStrokeColor", "Color/Black"},
+                                 {"LeftBorderStrokeTint", "100"},
+                                 {"LeftBorderStrokeOverprint", "false"},
+                                 {"LeftBorderStrokeGapColor", "Color/Paper"},
+                                 {"LeftBorderStrokeGapTint", "100"},
+                                 {"LeftBorderStrokeGapOverprint", "false"},
+                                 {"BottomBorderStrokeWeight", "1"},
+                                 {"BottomBorderStrokeType", "StrokeStyle/$ID/Solid"},
+                                 {"BottomBorderStrokeColor", "Color/Black"},
+                                 {"BottomBorderStrokeTint", "100"},
+                                 {"BottomBorderStrokeOverprint", "false"},
+                                 {"BottomBorderStrokeGapColor", "Color/Paper"},
+                                 {"BottomBorderStrokeGapTint", "100"},
+                                 {"BottomBorderStrokeGapOverprint", "false"},
+                                 {"RightBorderStrokeWeight", "1"},
+                                 {"RightBorderStrokeType", "StrokeStyle/$ID/Solid"},
+                                 {"RightBorderStrokeColor", "Color/Black"},
+                                 {"RightBorderStrokeTint", "100"},
+                                 {"RightBorderStrokeOverprint", "false"},
+                                 {"RightBorderStrokeGapColor", "Color/Paper"},
+                                 {"RightBorderStrokeGapTint", "100"},
+                                 {"RightBorderStrokeGapOverprint", "false"},
+                                 {"SpaceBefore", "4"},
+                                 {"SpaceAfter", "-4"},
+                                 {"SkipFirstAlternatingStrokeRows", "0"},
+                                 {"SkipLastAlternatingStrokeRows", "0"},
+                                 {"StartRowStrokeCount", "0"},
+                                 {"StartRowStrokeColor", "Color/Black"},
+                                 {"StartRowStrokeWeight", "1"},
+                                 {"StartRowStrokeType", "StrokeStyle/$ID/Solid"},
+                                 {"StartRowStrokeTint", "100"},
+                                 {"StartRowStrokeGapOverprint", "false"},
+                                 {"StartRowStrokeGapColor", "Color/Paper"},
+                                 {"StartRowStrokeGapTint", "100"},
+                                 {"StartRowStrokeOverprint", "false"},
+                                 {"EndRowStrokeCount", "0"},
+                                 {"EndRowStrokeColor", "Color/Black"},
+                                 {"EndRowStrokeWeight", "0.25"},
+                                 {"EndRowStrokeType", "StrokeStyle/$ID/Solid"},
+                                 {"EndRowStrokeTint", "100"},
+                                 {"EndRowStrokeOverprint", "false"},
+                                 {"EndRowStrokeGapColor", "Color/Paper"},
+                                 {"EndRowStrokeGapTint", "100"},
+                                 {"EndRowStrokeGapOverprint", "false"},
+                                 {"SkipFirstAlternatingStrokeColumns", "0"},
+                                 {"SkipLastAlternatingStrokeColumns", "0"},
+                                 {"StartColumnStrokeCount", "0"},
+                                 {"StartColumnStrokeColor", "Color/Black"},
+                                 {"StartColumnStrokeWeight", "1"},
+                                 {"StartColumnStrokeType", "StrokeStyle/$ID/Solid"},
+                                 {"StartColumnStrokeTint", "100"},
+                                 {"StartColumnStrokeOverprint", "false"},
+                                 {"StartColumnStrokeGapColor", "Color/Paper"},
+                                 {"StartColumnStrokeGapTint", "100"},
+                                 {"StartColumnStrokeGapOverprint", "false"},
+                                 {"EndColumnStrokeCount", "0"},
+                                 {"EndColumnStrokeColor", "Color/Black"},
+                                 {"EndColumnStrokeWeight", "0.25"},
+                                 {"EndColumnLineStyle", "StrokeStyle/$ID/Solid"},
+                                 {"EndColumnStrokeTint", "100"},
+                                 {"EndColumnStrokeOverprint", "false"},
+                                 {"EndColumnStrokeGapColor", "Color/Paper"},
+                                 {"EndColumnStrokeGapTint", "100"},
+                                 {"EndColumnStrokeGapOverprint", "false"},
+                                 {"ColumnFillsPriority", "false"},
+                                 {"SkipFirstAlternatingFillRows", "0"},
+                                 {"SkipLastAlternatingFillRows", "0"},
+                                 {"StartRowFillColor", "Color/Black"},
+                                 {"StartRowFillCount", "0"},
+                                 {"StartRowFillTint", "20"},
+                                 {"StartRowFillOverprint", "false"},
+                                 {"EndRowFillCount", "0"},
+                                 {"EndRowFillColor", "Swatch/None"},
+                                 {"EndRowFillTint", "100"},
+                                 {"EndRowFillOverprint", "false"},
+                                 {"SkipFirstAlternatingFillColumns", "0"},
+                                 {"SkipLastAlternatingFillColumns", "0"},
+                                 {"StartColumnFillCount", "0"},
+                                 {"StartColumnFillColor", "Color/Black"},
+                                 {"StartColumnFillTint", "20"},
+                                 {"StartColumnFillOverprint", "false"},
+                                 {"EndColumnFillCount", "0"},
+                                 {"EndColumnFillColor", "Swatch/None"},
+                                 {"EndColumnFillTint", "100"},
+                                 {"EndColumnFillOverprint", "false"},
+                                 {"HeaderRegionSameAsBodyRegion", "true"},
+                                 {"FooterRegionSameAsBodyRegion", "true"},
+                                 {"LeftColumnRegionSameAsBodyRegion", "true"},
+                                 {"RightColumnRegionSameAsBodyRegion", "true"},
+                                 {"HeaderRegionCellStyle", "n"},
+                                 {"FooterRegionCellStyle", "n"},
+                                 {"LeftColumnRegionCellStyle", "n"},
+                                 {"RightColumnRegionCellStyle", "n"},
+                                 {"BodyRegionCellStyle", "CellStyle/$ID/[None]"}};
     return template_element(2, "TableStyle", attrs);
 }
 
@@ -132,47 +192,79 @@ enum class ObjectStyleKind { None, GraphicsFrame, TextFrame, Grid };
 // The children every object style holds, at three tabs, each ended by a line feed.
 std::string object_style_children(const StoryLook& story, bool with_effects) {
     std::string out;
-    out += "\t\t\t<TransformAttributeOption TransformAttrLeftReference=\"PageEdgeReference\" "
-           "TransformAttrTopReference=\"PageEdgeReference\" "
-           "TransformAttrRefAnchorPoint=\"TopLeftAnchor\" />\n";
+    out +=
+        "\t\t\t<TransformAttributeOption TransformAttrLeftReference=\"PageEdgeReference\" "
+        "TransformAttrTopReference=\"PageEdgeReference\" "
+        "TransformAttrRefAnchorPoint=\"TopLeftAnchor\" />\n";
     out += template_element(
                3, "ObjectExportOption",
                {{"AltTextSourceType", "SourceXMLStructure"},
-                {"ActualTextSourceType", "SourceXMLStructure"}, {"CustomAltText", "$ID/"},
-                {"CustomActualText", "$ID/"}, {"ApplyTagType", "TagFromStructure"},
-                {"ImageConversionType", "JPEG"}, {"ImageExportResolution", "Ppi300"},
-                {"GIFOptionsPalette", "AdaptivePalette"}, {"GIFOptionsInterlaced", "true"},
-                {"JPEGOptionsQuality", "High"}, {"JPEGOptionsFormat", "BaselineEncoding"},
-                {"ImageAlignment", "AlignLeft"}, {"ImageSpaceBefore", "0"},
-                {"ImageSpaceAfter", "0"}, {"UseImagePageBreak", "false"},
-                {"ImagePageBreak", "PageBreakBefore"}, {"CustomImageAlignment", "false"},
-                {"SpaceUnit", "CssPixel"}, {"CustomLayout", "false"},
-                {"CustomLayoutType", "AlignmentAndSpacing"}, {"EpubType", "$ID/"},
-                {"SizeType", "DefaultSize"}, {"CustomSize", "$ID/"},
+                {"ActualTextSourceType", "SourceXMLStructure"},
+                {"CustomAltText", "$ID/"},
+                {"CustomActualText", "$ID/"},
+                {"ApplyTagType", "TagFromStructure"},
+                {"ImageConversionType", "JPEG"},
+                {"ImageExportResolution", "Ppi300"},
+                {"GIFOptionsPalette", "AdaptivePalette"},
+                {"GIFOptionsInterlaced", "true"},
+                {"JPEGOptionsQuality", "High"},
+                {"JPEGOptionsFormat", "BaselineEncoding"},
+                {"ImageAlignment", "AlignLeft"},
+                {"ImageSpaceBefore", "0"},
+                {"ImageSpaceAfter", "0"},
+                {"UseImagePageBreak", "false"},
+                {"ImagePageBreak", "PageBreakBefore"},
+                {"CustomImageAlignment", "false"},
+                {"SpaceUnit", "CssPixel"},
+                {"CustomLayout", "false"},
+                {"CustomLayoutType", "AlignmentAndSpacing"},
+                {"EpubType", "$ID/"},
+                {"SizeType", "DefaultSize"},
+                {"CustomSize", "$ID/"},
                 {"PreserveAppearanceFromLayout", "PreserveAppearanceDefault"}},
                {"<AltMetadataProperty NamespacePrefix=\"$ID/\" PropertyPath=\"$ID/\" />",
                 "<ActualMetadataProperty NamespacePrefix=\"$ID/\" PropertyPath=\"$ID/\" />"}) +
            "\n";
-    out += template_element(
-               3, "TextFramePreference",
-               {{"TextColumnCount", "1"}, {"TextColumnGutter", "12"},
-                {"TextColumnFixedWidth", "144"}, {"UseFixedColumnWidth", "false"},
-                {"FirstBaselineOffset", "AscentOffset"}, {"MinimumFirstBaselineOffset", "0"},
-                {"VerticalJustification", "TopAlign"}, {"VerticalThreshold", "0"},
-                {"IgnoreWrap", "false"}, {"UseFlexibleColumnWidth", "false"},
-                {"TextColumnMaxWidth", "0"}, {"AutoSizingType", "Off"},
-                {"AutoSizingReferencePoint", "CenterPoint"},
-                {"UseMinimumHeightForAutoSizing", "false"}, {"MinimumHeightForAutoSizing", "0"},
-                {"UseMinimumWidthForAutoSizing", "false"}, {"MinimumWidthForAutoSizing", "0"},
-                {"UseNoLineBreaksForAutoSizing", "false"}, {"VerticalBalanceColumns", "false"},
-                {"ColumnRuleOverride", "false"}, {"FootnotesEnableOverrides", "false"},
-                {"FootnotesSpanAcrossColumns", "false"}},
-               {"<InsetSpacing type=\"list\">\n"
-                "\t<ListItem type=\"unit\">0</ListItem>\n"
-                "\t<ListItem type=\"unit\">0</ListItem>\n"
-                "\t<ListItem type=\"unit\">0</ListItem>\n"
-                "\t<ListItem type=\"unit\">0</ListItem>\n"
-                "</InsetSpacing>"}) +
+    out += template_element(3, "TextFramePreference",
+                            {{"FootnotesEnableOverrides", "false"},
+                             {"FootnotesSpanAcrossColumns", "false"},
+                             {"FootnotesMinimumSpacing", "12"},
+                             {"FootnotesSpaceBetween", "6"},
+                             {"TextColumnCount", "1"},
+                             {"TextColumnGutter", "12"},
+                             {"TextColumnFixedWidth", "144"},
+                             {"UseFixedColumnWidth", "false"},
+                             {"FirstBaselineOffset", "AscentOffset"},
+                             {"MinimumFirstBaselineOffset", "0"},
+                             {"VerticalJustification", "TopAlign"},
+                             {"VerticalThreshold", "0"},
+                             {"IgnoreWrap", "false"},
+                             {"VerticalBalanceColumns", "false"},
+                             {"UseFlexibleColumnWidth", "false"},
+                             {"TextColumnMaxWidth", "0"},
+                             {"AutoSizingType", "Off"},
+                             {"AutoSizingReferencePoint", "CenterPoint"},
+                             {"UseMinimumHeightForAutoSizing", "false"},
+                             {"MinimumHeightForAutoSizing", "0"},
+                             {"UseMinimumWidthForAutoSizing", "false"},
+                             {"MinimumWidthForAutoSizing", "0"},
+                             {"UseNoLineBreaksForAutoSizing", "false"},
+                             {"ColumnRuleOverride", "false"},
+                             {"ColumnRuleOffset", "0"},
+                             {"ColumnRuleTopInset", "0"},
+                             {"ColumnRuleInsetChainOverride", "true"},
+                             {"ColumnRuleBottomInset", "0"},
+                             {"ColumnRuleStrokeWidth", "1"},
+                             {"ColumnRuleStrokeColor", "Color/Black"},
+                             {"ColumnRuleStrokeType", "StrokeStyle/$ID/Solid"},
+                             {"ColumnRuleStrokeTint", "100"},
+                             {"ColumnRuleOverprintOverride", "false"}},
+                            {"<InsetSpacing type=\"list\">\n"
+                             "\t<ListItem type=\"unit\">0</ListItem>\n"
+                             "\t<ListItem type=\"unit\">0</ListItem>\n"
+                             "\t<ListItem type=\"unit\">0</ListItem>\n"
+                             "\t<ListItem type=\"unit\">0</ListItem>\n"
+                             "</InsetSpacing>"}) +
            "\n";
     out += template_element(3, "BaselineFrameGridOption",
                             {{"UseCustomBaselineFrameGrid", "false"},
@@ -181,20 +273,22 @@ std::string object_style_children(const StoryLook& story, bool with_effects) {
                              {"BaselineFrameGridIncrement", "12"}},
                             {property_text("BaselineFrameGridColor", "enumeration", "LightBlue")}) +
            "\n";
-    out += "\t\t\t<AnchoredObjectSetting AnchoredPosition=\"InlinePosition\" "
-           "SpineRelative=\"false\" LockPosition=\"false\" PinPosition=\"true\" "
-           "AnchorPoint=\"BottomRightAnchor\" HorizontalAlignment=\"LeftAlign\" "
-           "HorizontalReferencePoint=\"TextFrame\" VerticalAlignment=\"BottomAlign\" "
-           "VerticalReferencePoint=\"LineBaseline\" AnchorXoffset=\"0\" AnchorYoffset=\"0\" "
-           "AnchorSpaceAbove=\"0\" />\n";
-    out += "\t\t\t<TextWrapPreference Inverse=\"false\" ApplyToMasterPageOnly=\"false\" "
-           "TextWrapSide=\"BothSides\" TextWrapMode=\"None\">\n"
-           "\t\t\t\t<Properties>\n"
-           "\t\t\t\t\t<TextWrapOffset Top=\"0\" Left=\"0\" Bottom=\"0\" Right=\"0\" />\n"
-           "\t\t\t\t</Properties>\n"
-           "\t\t\t\t<ContourOption ContourType=\"SameAsClipping\" IncludeInsideEdges=\"false\" "
-           "ContourPathName=\"$ID/\" />\n"
-           "\t\t\t</TextWrapPreference>\n";
+    out +=
+        "\t\t\t<AnchoredObjectSetting AnchoredPosition=\"InlinePosition\" "
+        "SpineRelative=\"false\" LockPosition=\"false\" PinPosition=\"true\" "
+        "AnchorPoint=\"BottomRightAnchor\" HorizontalAlignment=\"LeftAlign\" "
+        "HorizontalReferencePoint=\"TextFrame\" VerticalAlignment=\"BottomAlign\" "
+        "VerticalReferencePoint=\"LineBaseline\" AnchorXoffset=\"0\" AnchorYoffset=\"0\" "
+        "AnchorSpaceAbove=\"0\" />\n";
+    out +=
+        "\t\t\t<TextWrapPreference Inverse=\"false\" ApplyToMasterPageOnly=\"false\" "
+        "TextWrapSide=\"BothSides\" TextWrapMode=\"None\">\n"
+        "\t\t\t\t<Properties>\n"
+        "\t\t\t\t\t<TextWrapOffset Top=\"0\" Left=\"0\" Bottom=\"0\" Right=\"0\" />\n"
+        "\t\t\t\t</Properties>\n"
+        "\t\t\t\t<ContourOption ContourType=\"SameAsClipping\" IncludeInsideEdges=\"false\" "
+        "ContourPathName=\"$ID/\" />\n"
+        "\t\t\t</TextWrapPreference>\n";
     out += template_element(3, "StoryPreference",
                             {{"OpticalMarginAlignment", "false"},
                              {"OpticalMarginSize", "12"},
@@ -202,13 +296,14 @@ std::string object_style_children(const StoryLook& story, bool with_effects) {
                              {"StoryOrientation", story.orientation},
                              {"StoryDirection", story.direction}}) +
            "\n";
-    out += "\t\t\t<FrameFittingOption AutoFit=\"false\" LeftCrop=\"0\" TopCrop=\"0\" "
-           "RightCrop=\"0\" BottomCrop=\"0\" FittingOnEmptyFrame=\"None\" "
-           "FittingAlignment=\"CenterAnchor\" />\n";
+    out +=
+        "\t\t\t<FrameFittingOption AutoFit=\"false\" LeftCrop=\"0\" TopCrop=\"0\" "
+        "RightCrop=\"0\" BottomCrop=\"0\" FittingOnEmptyFrame=\"None\" "
+        "FittingAlignment=\"CenterAnchor\" />\n";
     if (with_effects) {
         for (const char* category :
-             {"ObjectStyleObjectEffectsCategorySettings", "ObjectStyleStrokeEffectsCategorySettings",
-              "ObjectStyleFillEffectsCategorySettings",
+             {"ObjectStyleObjectEffectsCategorySettings",
+              "ObjectStyleStrokeEffectsCategorySettings", "ObjectStyleFillEffectsCategorySettings",
               "ObjectStyleContentEffectsCategorySettings"}) {
             out += template_element(3, category,
                                     {{"EnableTransparency", "true"},
@@ -224,9 +319,10 @@ std::string object_style_children(const StoryLook& story, bool with_effects) {
                    "\n";
         }
     }
-    out += "\t\t\t<TextFrameFootnoteOptionsObject EnableOverrides=\"false\" "
-           "SpanFootnotesAcross=\"false\" MinimumSpacingOption=\"12\" "
-           "SpaceBetweenFootnotes=\"6\" />\n";
+    out +=
+        "\t\t\t<TextFrameFootnoteOptionsObject EnableOverrides=\"false\" "
+        "SpanFootnotesAcross=\"false\" MinimumSpacingOption=\"12\" "
+        "SpaceBetweenFootnotes=\"6\" />\n";
     return out;
 }
 
@@ -238,7 +334,8 @@ std::string object_style(ObjectStyleKind kind) {
     std::string_view stroke_color = "Swatch/None";
     StoryLook story;
     switch (kind) {
-        case ObjectStyleKind::None: break;
+        case ObjectStyleKind::None:
+            break;
         case ObjectStyleKind::GraphicsFrame:
             self = "ObjectStyle/$ID/[Normal Graphics Frame]";
             name = "$ID/[Normal Graphics Frame]";
@@ -265,43 +362,61 @@ std::string object_style(ObjectStyleKind kind) {
         const bool text = kind != ObjectStyleKind::GraphicsFrame;
         const bool grid = kind == ObjectStyleKind::Grid;
         auto flag = [](bool on) -> std::string_view { return on ? "true" : "false"; };
-        const TemplateAttrs enabling = {
-            {"EnableFill", "true"},
-            {"EnableStroke", "true"},
-            {"EnableParagraphStyle", "false"},
-            {"EnableTextFrameGeneralOptions", flag(text)},
-            {"EnableTextFrameBaselineOptions", flag(text)},
-            {"EnableStoryOptions", flag(grid)},
-            {"EnableTextWrapAndOthers", "false"},
-            {"EnableAnchoredObjectOptions", "false"},
-            {"EnableFrameFittingOptions", "false"},
-            {"EnableStrokeAndCornerOptions", "true"},
-            {"EnableTextFrameAutoSizingOptions", flag(text)},
-            {"EnableTextFrameColumnRuleOptions", flag(text)},
-            {"EnableTextFrameFootnoteOptions", flag(text)},
-            {"EnableTransformAttributes", "false"},
-            {"EnableExportTagging", "false"},
-            {"EnableObjectExportAltTextOptions", "false"},
-            {"EnableObjectExportTaggedPdfOptions", "false"},
-            {"EnableObjectExportEpubOptions", "false"}};
+        const TemplateAttrs enabling = {{"EnableFill", "true"},
+                                        {"EnableStroke", "true"},
+                                        {"EnableParagraphStyle", "false"},
+                                        {"EnableTextFrameGeneralOptions", flag(text)},
+                                        {"EnableTextFrameBaselineOptions", flag(text)},
+                                        {"EnableStoryOptions", flag(grid)},
+                                        {"EnableTextWrapAndOthers", "false"},
+                                        {"EnableAnchoredObjectOptions", "false"},
+                                        {"EnableFrameFittingOptions", "false"},
+                                        {"EnableStrokeAndCornerOptions", "true"},
+                                        {"EnableTextFrameAutoSizingOptions", flag(text)},
+                                        {"EnableTextFrameColumnRuleOptions", flag(text)},
+                                        {"EnableTextFrameFootnoteOptions", flag(text)},
+                                        {"EnableTransformAttributes", "false"},
+                                        {"EnableExportTagging", "false"},
+                                        {"EnableObjectExportAltTextOptions", "false"},
+                                        {"EnableObjectExportTaggedPdfOptions", "false"},
+                                        {"EnableObjectExportEpubOptions", "false"}};
         attrs.insert(attrs.end(), enabling.begin(), enabling.end());
     }
-    const TemplateAttrs look = {
-        {"TopLeftCornerOption", "None"}, {"TopRightCornerOption", "None"},
-        {"BottomLeftCornerOption", "None"}, {"BottomRightCornerOption", "None"},
-        {"TopLeftCornerRadius", "12"}, {"TopRightCornerRadius", "12"},
-        {"BottomLeftCornerRadius", "12"}, {"BottomRightCornerRadius", "12"},
-        {"EmitCss", "true"}, {"IncludeClass", "true"}, {"Name", name},
-        {"AppliedParagraphStyle", paragraph_style}, {"CornerRadius", "12"},
-        {"FillColor", "Swatch/None"}, {"FillTint", "-1"}, {"StrokeWeight", stroke_weight},
-        {"MiterLimit", "4"}, {"EndCap", "ButtEndCap"}, {"EndJoin", "MiterEndJoin"},
-        {"StrokeType", "StrokeStyle/$ID/Solid"}, {"LeftLineEnd", "None"},
-        {"RightLineEnd", "None"}, {"StrokeColor", stroke_color}, {"StrokeTint", "-1"},
-        {"GapColor", "Swatch/None"}, {"GapTint", "-1"}, {"StrokeAlignment", "CenterAlignment"},
-        {"Nonprinting", "false"}, {"GradientFillAngle", "0"}, {"GradientStrokeAngle", "0"},
-        {"AppliedNamedGrid", "n"}, {"CornerOption", "None"},
-        {"ArrowHeadAlignment", "InsidePath"}, {"LeftArrowHeadScale", "100"},
-        {"RightArrowHeadScale", "100"}};
+    const TemplateAttrs look = {{"TopLeftCornerOption", "None"},
+                                {"TopRightCornerOption", "None"},
+                                {"BottomLeftCornerOption", "None"},
+                                {"BottomRightCornerOption", "None"},
+                                {"TopLeftCornerRadius", "12"},
+                                {"TopRightCornerRadius", "12"},
+                                {"BottomLeftCornerRadius", "12"},
+                                {"BottomRightCornerRadius", "12"},
+                                {"EmitCss", "true"},
+                                {"IncludeClass", "true"},
+                                {"Name", name},
+                                {"AppliedParagraphStyle", paragraph_style},
+                                {"CornerRadius", "12"},
+                                {"FillColor", "Swatch/None"},
+                                {"FillTint", "-1"},
+                                {"StrokeWeight", stroke_weight},
+                                {"MiterLimit", "4"},
+                                {"EndCap", "ButtEndCap"},
+                                {"EndJoin", "MiterEndJoin"},
+                                {"StrokeType", "StrokeStyle/$ID/Solid"},
+                                {"LeftLineEnd", "None"},
+                                {"RightLineEnd", "None"},
+                                {"StrokeColor", stroke_color},
+                                {"StrokeTint", "-1"},
+                                {"GapColor", "Swatch/None"},
+                                {"GapTint", "-1"},
+                                {"StrokeAlignment", "CenterAlignment"},
+                                {"Nonprinting", "false"},
+                                {"GradientFillAngle", "0"},
+                                {"GradientStrokeAngle", "0"},
+                                {"AppliedNamedGrid", "n"},
+                                {"CornerOption", "None"},
+                                {"ArrowHeadAlignment", "InsidePath"},
+                                {"LeftArrowHeadScale", "100"},
+                                {"RightArrowHeadScale", "100"}};
     attrs.insert(attrs.end(), look.begin(), look.end());
     if (kind != ObjectStyleKind::None) {
         attrs.insert(attrs.end(), {{"KeyboardShortcut", "0 0"},
@@ -366,10 +481,10 @@ std::string build_styles_template() {
          {"SpaceAfter", "18"},
          {"StartParagraph", "NextOddPage"},
          {"Justification", "LeftAlign"}}));
-    lines.push_back(derived_paragraph_style(
-        "ParagraphStyle/Body Text", "Body Text", "ParagraphStyle/Body Text",
-        "c04a5261-0002-4a51-9c10-000000000002", "$ID/NormalParagraphStyle",
-        {{"FirstLineIndent", "12"}}));
+    lines.push_back(
+        derived_paragraph_style("ParagraphStyle/Body Text", "Body Text", "ParagraphStyle/Body Text",
+                                "c04a5261-0002-4a51-9c10-000000000002", "$ID/NormalParagraphStyle",
+                                {{"FirstLineIndent", "12"}}));
     lines.push_back(derived_paragraph_style(
         "ParagraphStyle/TOC Entry", "TOC Entry", "ParagraphStyle/TOC Entry",
         "c04a5261-0003-4a51-9c10-000000000003", "$ID/NormalParagraphStyle", {}));
@@ -388,11 +503,11 @@ std::string build_styles_template() {
                                       {"MakeAnchor", "false"},
                                       {"RemoveForcedLineBreak", "false"}}));
     lines.push_back("\t<RootCellStyleGroup Self=\"u8e\">");
-    lines.push_back(template_element(
-        2, "CellStyle",
-        {{"Self", "CellStyle/$ID/[None]"},
-         {"AppliedParagraphStyle", "ParagraphStyle/$ID/[No paragraph style]"},
-         {"Name", "$ID/[None]"}}));
+    lines.push_back(
+        template_element(2, "CellStyle",
+                         {{"Self", "CellStyle/$ID/[None]"},
+                          {"AppliedParagraphStyle", "ParagraphStyle/$ID/[No paragraph style]"},
+                          {"Name", "$ID/[None]"}}));
     lines.push_back("\t</RootCellStyleGroup>");
     lines.push_back("\t<RootTableStyleGroup Self=\"u90\">");
     lines.push_back(table_style_none());

@@ -4,6 +4,7 @@
 #include "idml/package_scene.h"
 
 #include <climits>
+#include <new>
 
 #include "idml/designmap_refs.h"
 #include "svgscene/xml_reader.h"
@@ -101,7 +102,9 @@ int leading_number(const std::string& text) {
     return static_cast<int>(value);
 }
 
-LoadResult read_package_parts(PartTable& table, const std::string& bytes) {
+namespace {
+
+LoadResult read_parts(PartTable& table, const std::string& bytes) {
     table.clear();
     auto archive = ucf_zip::read_archive(bytes, true, nullptr);
     if (!archive.ok) return fail(archive.error);
@@ -205,8 +208,23 @@ LoadResult read_package_parts(PartTable& table, const std::string& bytes) {
     return {true, {}};
 }
 
+}  // namespace
+
+LoadResult read_package_parts(PartTable& table, const std::string& bytes) {
+    // A part's tree takes many times its text in memory; a package too large for this machine
+    // is refused rather than ending the program.
+    try {
+        return read_parts(table, bytes);
+    } catch (const std::bad_alloc&) {
+        table.clear();
+        return fail("out of memory while reading the package (" + std::to_string(bytes.size()) +
+                    " bytes)");
+    }
+}
+
 LoadResult PackageScene::load(const std::string& bytes) {
     live_scenes.clear();
+    history.clear();
     selfs.reset();
     PartTable fresh;
     LoadResult result = read_package_parts(fresh, bytes);

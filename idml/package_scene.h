@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "idml/package_history.h"
 #include "idml/package_part.h"
 #include "idml/package_validation.h"
 #include "idml/self_allocator.h"
@@ -67,6 +68,21 @@ public:
     void set_removed(int index, bool removed);
     void mark_touched(int index, bool structural);
 
+    void remove_observer(PackageObserver* observer);
+
+    // History: applying part edits, undo and redo, the saved state and step groups.
+    void apply_edit(PartEdit& edit, svgscene::Direction direction, TouchedIds& touched);
+    bool undo();
+    bool redo();
+    void mark_saved();
+    bool begin_step_group(std::string label, StepGroupMode mode);
+    bool end_step_group();
+    void set_refusal(std::string text);
+    bool merge_steps_since(std::size_t mark);
+    bool discard_steps_since(std::size_t mark);
+    // Brings a part's stored tree up to date with its live scene after `changes`.
+    void sync_part_container(int index, const svgscene::ChangeSet* changes);
+
     // Replaces the content with the package in `bytes`; on failure the package is left empty.
     [[nodiscard]] LoadResult load(const std::string& bytes);
 
@@ -80,15 +96,19 @@ public:
     PartTable table;
     std::vector<std::unique_ptr<svgscene::Scene>> live_scenes;
     SelfAllocator selfs;
+    PackageHistory history;
+    std::vector<PackageObserver*> observers;  // not owned; told in this order
     bool in_transaction = false;
     std::uint64_t structure_generation = 0;
     std::map<std::int32_t, std::uint64_t> part_generations;
     std::uint64_t revision = 0;
     std::string commit_refusal;
+    std::vector<StepGroupFrame> step_groups;  // innermost last
     std::string refusal;
 
 private:
     void fill_selfs();
+    void apply_step(PackageStep& step, svgscene::Direction direction);
 };
 
 // Reading and probing package bytes.

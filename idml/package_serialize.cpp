@@ -3,6 +3,7 @@
 #include "idml/package_scene.h"
 
 #include <algorithm>
+#include <new>
 
 namespace idml {
 
@@ -65,7 +66,7 @@ namespace {
 // The package's entries in package order. With `verified_unchanged` the caller has just seen
 // every Parsed part serialise to its bytes unchanged, so all parts go verbatim without a
 // second serialisation.
-SerializeResult write_parts(const PartTable& table, bool verified_unchanged) {
+SerializeResult write_parts(const PartTable& table, bool verified_unchanged) try {
     std::vector<ucf_zip::Entry> entries;
     entries.reserve(table.order.size());
     for (std::int32_t index : table.order) {
@@ -78,6 +79,8 @@ SerializeResult write_parts(const PartTable& table, bool verified_unchanged) {
         }
     }
     return write_package_archive(entries);
+} catch (const std::bad_alloc&) {
+    return {false, "idml: out of memory while writing the package", {}};
 }
 
 }  // namespace

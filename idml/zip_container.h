@@ -64,7 +64,7 @@ struct CentralRecord {
 // `ratio_floor` declared bytes may not expand more than `max_ratio` times its stored size.
 struct ReadLimits {
     std::uint64_t max_total_inflated = std::uint64_t{2} << 30;  // 2 GiB
-    std::uint64_t max_ratio = 200;
+    std::uint64_t max_ratio = 500;  // deflate tops out near 1032:1; real parts stay far below
     std::uint64_t ratio_floor = std::uint64_t{1} << 20;  // 1 MiB
 };
 

@@ -1,4 +1,4 @@
-// Small shared pieces of the zip reader and writer: byte readers, message helpers and the one
+// Small shared helpers of the zip reader and writer: byte readers, message helpers and the one
 // entry-name check that reading, writing and extraction all apply.
 #include "idml/zip_container.h"
 

@@ -32,7 +32,7 @@ void fill_menu(GtkWidget* menu, const PopupMenu& entries, Tracking* tracking) {
         gtk_box_pack_start(GTK_BOX(box), label, TRUE, TRUE, 0);
         if (!entry.accel_text.empty()) {
             GtkWidget* accel = gtk_label_new(entry.accel_text.c_str());
-            gtk_style_context_add_class(gtk_widget_get_style_context(accel), "accelerator");
+            gtk_style_context_add_class(gtk_widget_get_style_context(accel), "dim-label");
             gtk_box_pack_end(GTK_BOX(box), accel, FALSE, FALSE, 0);
         }
         gtk_container_add(GTK_CONTAINER(item), box);

@@ -99,6 +99,12 @@ bool Mat3::invert(Mat3& out) const {
     return true;
 }
 
+Mat3 Mat3::linear_inverse(const Mat3& m) {
+    const double dt = m.det();
+    if (!std::isfinite(dt) || std::fabs(dt) < 1e-12) return Mat3{};
+    return Mat3{m.d / dt, -m.b / dt, -m.c / dt, m.a / dt, 0, 0};
+}
+
 bool Mat3::conjugate(const Mat3& N, Mat3& out) const {
     out = N;
     constexpr double eps = 1e-12;

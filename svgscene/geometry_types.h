@@ -60,6 +60,9 @@ struct Mat3 {
     bool conjugate(const Mat3& N, Mat3& out) const;
     // The inverse; false (and out unchanged) when singular or not finite.
     bool invert(Mat3& out) const;
+    // Inverse of m's linear part with zero translation; identity when |det| < 1e-12. Turns an
+    // offset measured where m maps to into the same offset in m's own space.
+    [[nodiscard]] static Mat3 linear_inverse(const Mat3& m);
 };
 
 bool operator==(const Mat3& x, const Mat3& y);

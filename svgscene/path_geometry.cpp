@@ -136,7 +136,9 @@ void flatten_cubic(const Cubic& k, double tolerance, std::vector<Point>& out, in
     const double len_sq = chord.x * chord.x + chord.y * chord.y;
     const double d1 = distance_to_chord(k.c1, k.p0, chord, len_sq);
     const double d2 = distance_to_chord(k.c2, k.p0, chord, len_sq);
-    if (tolerance >= d1 && tolerance >= d2) {
+    // Coordinates near the double range overflow the distance test to infinity, which would
+    // never pass either: treat such a cubic as flat.
+    if ((tolerance >= d1 && tolerance >= d2) || !std::isfinite(d1) || !std::isfinite(d2)) {
         out.push_back(k.p3);
         return;
     }

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "foundation/message_catalogue.h"
+#include "foundation/settings.h"
 #include "tests/foundation/catalogue_fixture.h"
 
 using qv::test::Localized;
@@ -111,6 +112,25 @@ TEST(Localization, SystemLanguageFollowsLanguageThenLocaleVariables) {
     put("LC_MESSAGES", nullptr);
     put("LANG", nullptr);
     EXPECT_EQ(qv::resolve_ui_language(""), "en");
+}
+
+TEST_F(Localized, StartUpAppliesTheSettingOrTheSystemLanguage) {
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_MESSAGES");
+    ::unsetenv("LANG");
+    ::setenv("LANGUAGE", "ru_RU.UTF-8", 1);
+    struct Case {
+        const char *setting, *want;
+    } cases[] = {{"fr-CA", "fr"}, {"xy", "ru"}, {"", "ru"}, {"zh-TW", "zh-Hant"}};
+    for (const auto& c : cases) {
+        qv::settings::set_string("qv_ui_language", c.setting);
+        EXPECT_EQ(qv::init_ui_language(), c.want) << c.setting;
+        EXPECT_EQ(qv::current_ui_language(), c.want);
+    }
+    ::setenv("LANGUAGE", "sv", 1);
+    qv::settings::set_string("qv_ui_language", "");
+    EXPECT_EQ(qv::init_ui_language(), "en");
+    ::unsetenv("LANGUAGE");
 }
 
 TEST(Localization, PluralCategories) {

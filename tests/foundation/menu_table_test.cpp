@@ -43,6 +43,43 @@ TEST(MenuTable, HasTheDocumentedShape) {
     EXPECT_STREQ(rows[42].key, "edit");
 }
 
+TEST(MenuTable, FlagsAndNotesOfTellingRows) {
+    const struct {
+        const char* key;
+        std::uint16_t flags;
+        const char* note;
+    } cases[] = {
+        {"open-recent", kMenuRecentDocuments, nullptr},
+        {"file-scripts", kMenuScripts, nullptr},
+        {"toggle-scripts-palette", 0, nullptr},  // the File menu row is not checkable
+        {"window-workspace", kMenuWorkspaces, nullptr},
+        {"check-for-updates", kMenuUpdateCheck, nullptr},
+        {"toggle-full-preview", kMenuRadio, nullptr},
+        {"set-object-display-performance:Default", kMenuRadio, nullptr},
+        {"view-rulers", kMenuCheckable, nullptr},
+        {"type-font-all-fonts", kMenuFontList, nullptr},
+        {"show-conveyor", kMenuUnavailable, "No Content Conveyor in this app"},
+        {"lock-column-guides", kMenuUnavailable, "Set in Layout \u25b8 Margins and Columns\u2026"},
+        {"edit-views", kMenuUnavailable, nullptr},
+        {"edit-edit-with", kMenuDynamic, "No Original to Edit"},
+        {"type-language-advanced-named-grids", kMenuDynamic, "No Named Grids in This Document"},
+    };
+    const MenuRow* rows = menu_command_table(nullptr);
+    for (const auto& c : cases) {
+        int i = command_index_by_name(c.key);
+        ASSERT_GE(i, 0) << c.key;
+        EXPECT_EQ(rows[i].flags, c.flags) << c.key;
+        EXPECT_STREQ(rows[i].note, c.note) << c.key;
+    }
+    int unavailable = 0, placeholders = 0;
+    for (std::size_t i = 0; i < menu_row_count(); ++i) {
+        if (rows[i].flags & kMenuUnavailable) ++unavailable;
+        if (rows[i].kind == kMenuCommand && !*rows[i].key) ++placeholders;
+    }
+    EXPECT_EQ(unavailable, 12);
+    EXPECT_EQ(placeholders, 3);
+}
+
 TEST(MenuTable, LookupsByKeyIdAndRow) {
     int type_row = command_index_by_name("toggle-character-palette");
     ASSERT_GE(type_row, 0);

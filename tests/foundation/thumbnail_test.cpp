@@ -61,6 +61,8 @@ TEST(Thumbnail, NamesAreHashesOfTheExactPath) {
     EXPECT_EQ(thumbnail_path(""), "");
     // Bytes that are not UTF-8 still give distinct names.
     EXPECT_NE(thumbnail_path("/tmp/\xff.idml"), thumbnail_path("/tmp/\xfe.idml"));
+    EXPECT_NE(thumbnail_path("/tmp/\xe9.idml"), thumbnail_path("/tmp/\xc3\xa9.idml"));
+    EXPECT_NE(thumbnail_path("/tmp/\xe9.idml"), thumbnail_path("/tmp/\xef\xbf\xbd.idml"));
 }
 
 TEST(Thumbnail, ImageSizeFollowsThePageShape) {

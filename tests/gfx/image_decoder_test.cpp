@@ -151,6 +151,36 @@ TEST(ImageDecoder, CmykAndYcckJpegsBecomeRgb) {
     }
 }
 
+TEST(ImageDecoder, TruncatedAndHugeGifAndWebpFailCleanly) {
+    Bytes huge_gif = gif_bytes(1);
+    huge_gif[6] = huge_gif[7] = huge_gif[8] = huge_gif[9] = 0xff;  // a 65535 x 65535 screen
+    const Bytes gif = gif_bytes(1);
+    const std::uint8_t rgba[16 * 16 * 4] = {};
+    std::uint8_t* encoded = nullptr;
+    const size_t n = WebPEncodeLosslessRGBA(rgba, 16, 16, 64, &encoded);
+    const Bytes webp(encoded, encoded + n);
+    WebPFree(encoded);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"gif with a huge screen", huge_gif},
+        {"gif cut in its image data", Bytes(gif.begin(), gif.begin() + 40)},
+        {"webp cut in half", Bytes(webp.begin(), webp.begin() + static_cast<long>(n / 2))},
+        {"webp header only", Bytes(webp.begin(), webp.begin() + 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<ImageDecoder> d = open_image_decoder(c.bytes.data(), c.bytes.size());
+        RgbaImage out;
+        std::string error;
+        EXPECT_FALSE(d && d->decode_rgba(0, 0, &out, &error));
+        if (d) {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
 TEST(ImageDecoder, UnknownAndEmptyBytesOpenNothing) {
     const Bytes junk = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
     EXPECT_FALSE(open_image_decoder(junk.data(), junk.size()));

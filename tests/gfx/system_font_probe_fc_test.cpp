@@ -1,9 +1,9 @@
 // The fontconfig probe answers "is this face installed" from the font list; checked against the
 // DejaVu fonts the build machine installs (skipped when they are absent).
 
-#include "gfx/system_font_probe.h"
-
 #include <gtest/gtest.h>
+
+#include "gfx/system_font_probe.h"
 
 namespace {
 

@@ -4,3 +4,8 @@ add_test(NAME idml_new_document_under_german_locale
          COMMAND idml_tests --gtest_filter=NewDocument*)
 set_tests_properties(idml_new_document_under_german_locale PROPERTIES
                      ENVIRONMENT "LC_ALL=de_DE.UTF-8" LABELS "idml")
+# The part sync's diagnostic oracle compares every incremental copy with the live tree: run the
+# sync tests again with it switched on (they expect it to stay silent).
+add_test(NAME idml_part_sync_oracle COMMAND idml_tests --gtest_filter=PartContainerSync.*)
+set_tests_properties(idml_part_sync_oracle PROPERTIES
+                     ENVIRONMENT "OVRA_PART_SYNC_ORACLE=1" LABELS "idml")

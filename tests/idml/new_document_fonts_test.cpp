@@ -55,7 +55,8 @@ private:
 };
 
 TEST(NewDocumentFontRules, ResolveThroughTheProbe) {
-    const FontEntry latin_fallback = idml::resolve_font_defaults(nullptr, idml::latin_font_defaults());
+    const FontEntry latin_fallback =
+        idml::resolve_font_defaults(nullptr, idml::latin_font_defaults());
     EXPECT_EQ(latin_fallback.family, "Minion Pro");
     EXPECT_EQ(latin_fallback.status, "Unknown");
     EXPECT_EQ(latin_fallback.writing_script, -1);
@@ -134,11 +135,12 @@ NewDocumentSettings with_base(const std::string& family, const std::string& face
 TEST(NewDocumentFontsPart, AnotherBaseFontReplacesTheFamilies) {
     const std::string text = idml::newdoc_fonts_part(with_base("Arial", "Bold"));
     EXPECT_EQ(text.find("Myriad"), std::string::npos);
-    EXPECT_NE(text.find("\t<FontFamily Self=\"di3f\" Name=\"Arial\">\n\t\t<Font Self=\"di3fFontn"
-                        "Arial Bold\" FontFamily=\"Arial\" Name=\"Arial Bold\" Status=\"Installed\" "
-                        "FontStyleName=\"Bold\" FontType=\"Unknown\" WritingScript=\"0\" />\n"
-                        "\t</FontFamily>\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("\t<FontFamily Self=\"di3f\" Name=\"Arial\">\n\t\t<Font Self=\"di3fFontn"
+                  "Arial Bold\" FontFamily=\"Arial\" Name=\"Arial Bold\" Status=\"Installed\" "
+                  "FontStyleName=\"Bold\" FontType=\"Unknown\" WritingScript=\"0\" />\n"
+                  "\t</FontFamily>\n"),
+        std::string::npos);
     // The default CJK entry carries no PostScript name, writing script or full name.
     EXPECT_NE(text.find("\t\t<Font Self=\"diaaFontnKozuka Mincho Pr6N R\" FontFamily=\"Kozuka "
                         "Mincho Pr6N\" Name=\"Kozuka Mincho Pr6N R\" Status=\"Unknown\" "
@@ -162,8 +164,12 @@ TEST(NewDocumentFontsPart, OneFamilyForBothFonts) {
     NewDocumentSettings two_faces = same;
     two_faces.cjk_font.face = "Bold";
     text = idml::newdoc_fonts_part(two_faces);
-    const auto regular = text.find("Fontn" "Noto Serif CJK JP Regular");
-    const auto bold = text.find("Fontn" "Noto Serif CJK JP Bold");
+    const auto regular = text.find(
+        "Fontn"
+        "Noto Serif CJK JP Regular");
+    const auto bold = text.find(
+        "Fontn"
+        "Noto Serif CJK JP Bold");
     ASSERT_NE(regular, std::string::npos);
     ASSERT_NE(bold, std::string::npos);
     EXPECT_LT(regular, bold);

@@ -88,10 +88,10 @@ TEST(NewDocumentAssembly, PrimaryTextFrameAddsAStory) {
     EXPECT_EQ(all_attr(master, "<TextFrame ", "ItemLayer"), (Strings{"u100", "u100"}));
     EXPECT_EQ(all_attr(master, "<TextFrame ", "ItemTransform"),
               (Strings{"1 0 0 1 -559.275590551 -384.944881889", "1 0 0 1 36 -384.944881889"}));
-    EXPECT_EQ(all_attr(master, "<PathPointType ", "Anchor"),
-              (Strings{"0 0", "0 769.889763778", "523.275590551 769.889763778",
-                       "523.275590551 0", "0 0", "0 769.889763778",
-                       "523.275590551 769.889763778", "523.275590551 0"}));
+    EXPECT_EQ(
+        all_attr(master, "<PathPointType ", "Anchor"),
+        (Strings{"0 0", "0 769.889763778", "523.275590551 769.889763778", "523.275590551 0", "0 0",
+                 "0 769.889763778", "523.275590551 769.889763778", "523.275590551 0"}));
     EXPECT_EQ(all_attr(master, "<TextFramePreference ", "TextColumnFixedWidth"),
               (Strings{"523.275590551", "523.275590551"}));
 }
@@ -101,9 +101,9 @@ TEST(NewDocumentAssembly, SpreadAndPageSelfsInterleave) {
     s.page_count = 5;
     const auto parts = parts_of(s);
     const std::string& designmap = part(parts, "designmap.xml");
-    EXPECT_EQ(all_attr(designmap, "<idPkg:Spread ", "src"),
-              (Strings{"Spreads/Spread_u106.xml", "Spreads/Spread_u108.xml",
-                       "Spreads/Spread_u10b.xml"}));
+    EXPECT_EQ(
+        all_attr(designmap, "<idPkg:Spread ", "src"),
+        (Strings{"Spreads/Spread_u106.xml", "Spreads/Spread_u108.xml", "Spreads/Spread_u10b.xml"}));
     EXPECT_EQ(all_attr(part(parts, "Spreads/Spread_u10b.xml"), "<Page ", "Self"),
               (Strings{"u10c", "u10d"}));
     EXPECT_EQ(all_attr(part(parts, "Spreads/Spread_u10b.xml"), "<Page ", "Name"),
@@ -146,31 +146,47 @@ TEST(NewDocumentSpreads, GeometryFollowsTheSettings) {
         const char* binding_location;
     };
     const std::vector<Case> cases = {
-        {"defaults", [](auto&) {}, "Spreads/Spread_u106.xml",
-         {"1 0 0 1 0 -420.944881889"}, "1 0 0 1 0 0", "0"},
-        {"second spread of three pages", [](auto& s) { s.page_count = 3; },
+        {"defaults",
+         [](auto&) {},
+         "Spreads/Spread_u106.xml",
+         {"1 0 0 1 0 -420.944881889"},
+         "1 0 0 1 0 0",
+         "0"},
+        {"second spread of three pages",
+         [](auto& s) { s.page_count = 3; },
          "Spreads/Spread_u108.xml",
          {"1 0 0 1 -595.275590551 -420.944881889", "1 0 0 1 0 -420.944881889"},
-         "1 0 0 1 0 1021.889763778", "1"},
-        {"right-to-left pair", [](auto& s) {
+         "1 0 0 1 0 1021.889763778",
+         "1"},
+        {"right-to-left pair",
+         [](auto& s) {
              s.page_count = 3;
              s.page_binding = "RightToLeft";
          },
          "Spreads/Spread_u108.xml",
          {"1 0 0 1 0 -420.944881889", "1 0 0 1 -595.275590551 -420.944881889"},
-         "1 0 0 1 0 1021.889763778", "1"},
-        {"right-to-left single page", [](auto& s) {
+         "1 0 0 1 0 1021.889763778",
+         "1"},
+        {"right-to-left single page",
+         [](auto& s) {
              s.facing = false;
              s.page_binding = "RightToLeft";
          },
-         "Spreads/Spread_u105.xml", {"1 0 0 1 -595.275590551 -420.944881889"}, "1 0 0 1 0 0", "0"},
-        {"letter, third non-facing spread", [](auto& s) {
+         "Spreads/Spread_u105.xml",
+         {"1 0 0 1 -595.275590551 -420.944881889"},
+         "1 0 0 1 0 0",
+         "0"},
+        {"letter, third non-facing spread",
+         [](auto& s) {
              s.facing = false;
              s.page_count = 3;
              s.page_w_pt = 612;
              s.page_h_pt = 792;
          },
-         "Spreads/Spread_u109.xml", {"1 0 0 1 0 -396"}, "1 0 0 1 0 1944", "0"},
+         "Spreads/Spread_u109.xml",
+         {"1 0 0 1 0 -396"},
+         "1 0 0 1 0 1944",
+         "0"},
     };
     for (const Case& c : cases) {
         NewDocumentSettings s;
@@ -187,7 +203,8 @@ TEST(NewDocumentSpreads, GeometryFollowsTheSettings) {
 
 TEST(NewDocumentSpreads, MasterPagesAndColumns) {
     NewDocumentSettings s;
-    std::string master = idml::newdoc_master_spread_part(s, "u103", {"u104", "u105"}, {}, "", "u100");
+    std::string master =
+        idml::newdoc_master_spread_part(s, "u103", {"u104", "u105"}, {}, "", "u100");
     EXPECT_EQ(attr(start_tag(master, "<MasterSpread "), "PageCount"), "2");
     EXPECT_EQ(attr(start_tag(master, "<MasterSpread "), "PrimaryTextFrame"), "n");
     EXPECT_EQ(all_attr(master, "<Page ", "ItemTransform"),
@@ -198,7 +215,8 @@ TEST(NewDocumentSpreads, MasterPagesAndColumns) {
 
     EXPECT_EQ(idml::newdoc_columns_positions(s), "0 523.275590551");
     s.columns = 2;
-    EXPECT_EQ(idml::newdoc_columns_positions(s), "0 255.63779527550003 267.6377952755 523.275590551");
+    EXPECT_EQ(idml::newdoc_columns_positions(s),
+              "0 255.63779527550003 267.6377952755 523.275590551");
 
     // A non-facing master has one page whose frame threads nowhere.
     NewDocumentSettings single;
@@ -208,17 +226,14 @@ TEST(NewDocumentSpreads, MasterPagesAndColumns) {
     EXPECT_EQ(attr(start_tag(master, "<MasterSpread "), "PrimaryTextFrame"), "u105");
     EXPECT_EQ(attr(start_tag(master, "<TextFrame "), "PreviousTextFrame"), "n");
     EXPECT_EQ(attr(start_tag(master, "<TextFrame "), "NextTextFrame"), "n");
-    EXPECT_EQ(attr(start_tag(master, "<TextFrame "), "ItemTransform"),
-              "1 0 0 1 36 -384.944881889");
+    EXPECT_EQ(attr(start_tag(master, "<TextFrame "), "ItemTransform"), "1 0 0 1 36 -384.944881889");
 
     // Right-to-left: the frame on the page at x = 0 starts at the inside margin.
     NewDocumentSettings rtl;
     rtl.page_binding = "RightToLeft";
     rtl.margin_inside = 20;
-    const std::string frame =
-        idml::newdoc_primary_text_frame(rtl, "f", "s", "", "", true, "l");
-    EXPECT_EQ(attr(start_tag(frame, "<TextFrame "), "ItemTransform"),
-              "1 0 0 1 20 -384.944881889");
+    const std::string frame = idml::newdoc_primary_text_frame(rtl, "f", "s", "", "", true, "l");
+    EXPECT_EQ(attr(start_tag(frame, "<TextFrame "), "ItemTransform"), "1 0 0 1 20 -384.944881889");
 }
 
 TEST(NewDocumentSpreads, StartPageNumberDoesNotRenamePages) {
@@ -241,9 +256,11 @@ TEST(NewDocumentAssembly, BaseFontChangesOnlyItsSpots) {
     for (std::size_t i = 0; i < stock.size(); ++i) {
         if (stock[i].path == "Resources/Fonts.xml") continue;  // rewritten as a whole
         std::string text = changed[i].text;
-        for (std::string::size_type at; (at = text.find(">Arial</AppliedFont>")) != std::string::npos;)
+        for (std::string::size_type at;
+             (at = text.find(">Arial</AppliedFont>")) != std::string::npos;)
             text.replace(at, 6, ">Minion Pro");
-        for (std::string::size_type at; (at = text.find("FontStyle=\"Bold\"")) != std::string::npos;)
+        for (std::string::size_type at;
+             (at = text.find("FontStyle=\"Bold\"")) != std::string::npos;)
             text.replace(at, 16, "FontStyle=\"Regular\"");
         EXPECT_EQ(text, stock[i].text) << stock[i].path;
     }

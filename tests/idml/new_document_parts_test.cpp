@@ -33,7 +33,6 @@ std::vector<std::string> top_level_elements(const std::string& text) {
     return names;
 }
 
-
 NewDocumentSettings arial_bold() {
     NewDocumentSettings s;
     s.base_font.family = "Arial";
@@ -43,13 +42,25 @@ NewDocumentSettings arial_bold() {
 
 TEST(NewDocumentPreferences, ElementsInTheirOrder) {
     const std::string text = idml::write_new_preferences(NewDocumentSettings{});
-    const std::vector<std::string> expected = {
-        "ButtonPreference", "PrintPreference", "PrintBookletOption",
-        "PrintBookletPrintPreference", "PageItemDefault", "TextPreference", "TextDefault",
-        "DictionaryPreference", "DocumentPreference", "GridPreference", "GuidePreference",
-        "MarginPreference", "PasteboardPreference", "ViewPreference", "TransparencyPreference",
-        "LayoutGridDataInformation", "StoryGridDataInformation", "CjkGridPreference",
-        "LayoutAdjustmentPreference"};
+    const std::vector<std::string> expected = {"ButtonPreference",
+                                               "PrintPreference",
+                                               "PrintBookletOption",
+                                               "PrintBookletPrintPreference",
+                                               "PageItemDefault",
+                                               "TextPreference",
+                                               "TextDefault",
+                                               "DictionaryPreference",
+                                               "DocumentPreference",
+                                               "GridPreference",
+                                               "GuidePreference",
+                                               "MarginPreference",
+                                               "PasteboardPreference",
+                                               "ViewPreference",
+                                               "TransparencyPreference",
+                                               "LayoutGridDataInformation",
+                                               "StoryGridDataInformation",
+                                               "CjkGridPreference",
+                                               "LayoutAdjustmentPreference"};
     EXPECT_EQ(top_level_elements(text), expected);
     EXPECT_EQ(text.substr(text.size() - 21), "\n</idPkg:Preferences>");
 }
@@ -75,13 +86,21 @@ TEST(NewDocumentPreferences, DocumentPreferenceFollowsTheSettings) {
         std::map<std::string, std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"defaults", [](auto&) {},
-         {{"PageHeight", "841.889763778"}, {"PageWidth", "595.275590551"},
-          {"PagesPerDocument", "1"}, {"FacingPages", "true"}, {"DocumentBleedTopOffset", "0"},
-          {"DocumentBleedUniformSize", "true"}, {"SlugRightOrOutsideOffset", "0"},
-          {"DocumentSlugUniformSize", "false"}, {"PageBinding", "LeftToRight"},
-          {"ColumnDirection", "Horizontal"}, {"Intent", "PrintIntent"},
-          {"CreatePrimaryTextFrame", "false"}, {"MasterTextFrame", "false"}}},
+        {"defaults",
+         [](auto&) {},
+         {{"PageHeight", "841.889763778"},
+          {"PageWidth", "595.275590551"},
+          {"PagesPerDocument", "1"},
+          {"FacingPages", "true"},
+          {"DocumentBleedTopOffset", "0"},
+          {"DocumentBleedUniformSize", "true"},
+          {"SlugRightOrOutsideOffset", "0"},
+          {"DocumentSlugUniformSize", "false"},
+          {"PageBinding", "LeftToRight"},
+          {"ColumnDirection", "Horizontal"},
+          {"Intent", "PrintIntent"},
+          {"CreatePrimaryTextFrame", "false"},
+          {"MasterTextFrame", "false"}}},
         {"ten pages", [](auto& s) { s.page_count = 10; }, {{"PagesPerDocument", "1"}}},
         {"uniform slugs",
          [](auto& s) { s.slug_top = s.slug_bottom = s.slug_inside = s.slug_outside = 9; },
@@ -92,7 +111,8 @@ TEST(NewDocumentPreferences, DocumentPreferenceFollowsTheSettings) {
              s.slug_outside = 8;
          },
          {{"DocumentSlugUniformSize", "false"}}},
-        {"uneven bleeds", [](auto& s) { s.bleed_top = 3; },
+        {"uneven bleeds",
+         [](auto& s) { s.bleed_top = 3; },
          {{"DocumentBleedUniformSize", "false"}, {"DocumentBleedTopOffset", "3"}}},
         {"web", [](auto& s) { s.web_intent = true; }, {{"Intent", "WebIntent"}}},
         {"vertical columns, right-to-left, frame",
@@ -101,8 +121,10 @@ TEST(NewDocumentPreferences, DocumentPreferenceFollowsTheSettings) {
              s.page_binding = "RightToLeft";
              s.primary_text_frame = true;
          },
-         {{"ColumnDirection", "Vertical"}, {"PageBinding", "RightToLeft"},
-          {"CreatePrimaryTextFrame", "true"}, {"MasterTextFrame", "true"}}},
+         {{"ColumnDirection", "Vertical"},
+          {"PageBinding", "RightToLeft"},
+          {"CreatePrimaryTextFrame", "true"},
+          {"MasterTextFrame", "true"}}},
     };
     for (const Case& c : cases) {
         NewDocumentSettings s;
@@ -167,7 +189,8 @@ TEST(NewDocumentStyles, RootParagraphStyleCarriesTheTextDefaults) {
     EXPECT_EQ(style[12].first, "FontStyle");
     std::map<std::string, std::string> formatting(style.begin() + 11, style.end());
     std::map<std::string, std::string> defaults;
-    for (const auto& a : attributes_of(start_tag(idml::new_text_default_element(), "<TextDefault ")))
+    for (const auto& a :
+         attributes_of(start_tag(idml::new_text_default_element(), "<TextDefault ")))
         defaults.insert(a);
     for (const char* reference :
          {"AppliedParagraphStyle", "AppliedCharacterStyle", "AppliedNamedGrid"}) {

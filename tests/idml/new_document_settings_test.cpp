@@ -44,7 +44,12 @@ TEST(NewDocumentSettings, RefusesWithTheFirstFailingCheck) {
         {"10000 pages", [](auto& s) { s.page_count = 10000; },
          "a document cannot have more than 9999 pages"},
         {"no columns", [](auto& s) { s.columns = 0; }, "a page needs at least one column"},
-        {"216 columns", [](auto& s) { s.columns = 216; s.gutter_pt = 1; }, ""},
+        {"216 columns",
+         [](auto& s) {
+             s.columns = 216;
+             s.gutter_pt = 1;
+         },
+         ""},
         {"217 columns", [](auto& s) { s.columns = 217; },
          "a page cannot have more than 216 columns"},
         {"negative gutter", [](auto& s) { s.gutter_pt = -1; },

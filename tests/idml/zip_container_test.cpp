@@ -119,6 +119,16 @@ TEST(ZipContainer, ReaderRefusesBrokenAndUnsupportedArchives) {
         {"encrypted", [&](std::string& b) { put16_at(b, c1 + 8, 0x0001); },
          "encrypted archives are not supported: entry 'designmap.xml' has the encryption flag set "
          "(flags 0x00000001)"},
+        {"patched data", [&](std::string& b) { put16_at(b, c1 + 8, 0x0020); },
+         "patched-data entries are not supported: entry 'designmap.xml'"},
+        {"masked directory", [&](std::string& b) { put16_at(b, c1 + 8, 0x2000); },
+         "masked central directories are not supported: entry 'designmap.xml'"},
+        {"zip64 locator", [&](std::string& b) { put32_at(b, eocd - 20, 0x07064b50); },
+         "zip64 archives are not supported: a zip64 end-of-central-directory locator is present "
+         "before the EOCD record"},
+        {"zip64 sentinel", [&](std::string& b) { put32_at(b, c1 + 24, 0xFFFFFFFF); },
+         "zip64 archives are not supported: entry 'designmap.xml' uses zip64 sentinel "
+         "sizes/offsets (0xFFFFFFFF)"},
         {"method 12", [&](std::string& b) { put16_at(b, c1 + 10, 12); },
          "unsupported compression method 12 for entry 'designmap.xml' (only Stored=0 and "
          "Deflate=8 are supported)"},
@@ -286,6 +296,8 @@ TEST(ZipContainer, WriterRefusesBadEntryLists) {
     };
     const std::vector<Case> cases{
         {{}, "cannot write an empty archive: entry 0 must be 'mimetype'"},
+        {std::vector<Entry>(65536, mimetype_entry()),
+         "too many entries (65536); the non-zip64 limit is 65535"},
         {{entry("designmap.xml", "x")}, "entry 0 must be 'mimetype', got 'designmap.xml'"},
         {{compressed_mimetype}, "the 'mimetype' entry must be Stored (method 0)"},
         {{mimetype_entry("application/epub+zip")},
@@ -343,6 +355,11 @@ TEST(ZipContainer, WriteBackKeepsStoredBytesOfOtherProducers) {
         saw_infozip |= std::string(name) == "infozip.idml";
         auto r = read_archive(original, true, nullptr);
         ASSERT_TRUE(r.ok) << name << ": " << r.error;
+        // The fixtures carry what they are here for: data descriptors, extra fields.
+        const Entry& story = r.entries.back();
+        const bool stream = std::string(name) == "stream.idml";
+        EXPECT_EQ((story.flags & 0x0008) != 0, stream);
+        EXPECT_EQ(story.local_extra.empty(), stream);
         auto w = write_idml_archive(r.entries);
         ASSERT_TRUE(w.ok) << name << ": " << w.error;
         auto again = read_archive(w.bytes, true, nullptr);

@@ -2,6 +2,6 @@
 # locale whose decimal separator is a comma.
 add_test(NAME svgscene_numbers_de_DE
          COMMAND svgscene_tests
-                 --gtest_filter=FormatNumber.*:ScanNumber.*:ScanDecimal.*:Parse*:PathText.*:PathCommands.*:SvgSource*:NodeLookup.AttrNumber*:FrameSync.*)
+                 --gtest_filter=FormatNumber.*:ScanNumber.*:ScanDecimal.*:Parse*:PathText.*:PathCommands.*:SvgSource*:NodeLookup.AttrNumber*:FrameSync.*:Bake*:StrokeScaling*:ShapePath*:TextBox*)
 set_tests_properties(svgscene_numbers_de_DE PROPERTIES ENVIRONMENT "LC_ALL=de_DE.UTF-8"
                      LABELS "svgscene")

@@ -89,7 +89,8 @@ TEST(PathFlatten, PolylinesAndCloseContinuation) {
 TEST(PathFlatten, NonFiniteCoordinatesStopSubdividing) {
     // 1e999 reads as infinity; such a cubic can never become flat and used to be split 2^24
     // times. It must now end after a handful of points.
-    const Path p = parse_path_data("M 0 0 C 1e999 0 10 10 20 0 C 30 0 40 -1e999 50 0");
+    const Path p = parse_path_data(
+        "M 0 0 C 1e999 0 10 10 20 0 C 30 0 40 -1e999 50 0 C 1e300 1e300 -1e300 1e300 0 0");
     const auto lines = p.flatten(0.1);
     std::size_t points = 0;
     for (const auto& l : lines) points += l.size();
