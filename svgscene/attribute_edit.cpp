@@ -95,6 +95,9 @@ void Transaction::set_attr(std::uint64_t node_id, std::string_view name,
         if (changes[k]->kind() != Change::set_attribute) continue;
         const auto& r = static_cast<const SetAttrChange&>(*changes[k]);
         if (r.node == node_id && r.name == ln) {
+            // After a removal, an attribute of the same local name that is still there is
+            // another one (a repeated name): it gets its own record.
+            if (!r.new_value && i >= 0) break;
             earlier = k;
             break;
         }
@@ -152,12 +155,29 @@ void Transaction::set_ordered_attrs(std::uint64_t node_id, std::vector<Attribute
     change_set.changes.push_back(std::move(change));
 }
 
+namespace {
+
+// Puts `to` in place of `from`. An attribute that comes back after being absent is inserted at
+// its recorded place rather than matched by name: an element may carry two attributes of one
+// local name, and the second must not be overwritten by the first coming back.
+void put_recorded(Node& n, const SetAttrChange& r, const std::optional<Attribute>& to,
+                  const std::optional<Attribute>& from) {
+    if (to && !from) {
+        std::size_t at = std::min<std::size_t>(std::max(r.position, 0), n.attrs.size());
+        n.attrs.insert(n.attrs.begin() + static_cast<std::ptrdiff_t>(at), *to);
+        return;
+    }
+    n.put_attr(r.name, to, r.position);
+}
+
+}  // namespace
+
 void SetAttrChange::apply(Node& root) {
-    if (Node* n = resolve_node(root, node)) n->put_attr(name, new_value, position);
+    if (Node* n = resolve_node(root, node)) put_recorded(*n, *this, new_value, old_value);
 }
 
 void SetAttrChange::revert(Node& root) {
-    if (Node* n = resolve_node(root, node)) n->put_attr(name, old_value, position);
+    if (Node* n = resolve_node(root, node)) put_recorded(*n, *this, old_value, new_value);
 }
 
 bool SetAttrChange::delta(ChangeDelta& out) const {

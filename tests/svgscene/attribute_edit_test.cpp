@@ -63,6 +63,43 @@ TEST(AttributeEdit, RemovalRollsBackToItsOldPlace) {
     EXPECT_EQ(text_of(scene), source);
 }
 
+// Malformed input may repeat an attribute name; each one is edited and restored on its own.
+TEST(AttributeEdit, RepeatedAttributeNamesComeBackInPlace) {
+    const std::string source = "<svg><r x='1' a:x='2' y='3'/></svg>";
+    struct Case {
+        const char* what;
+        std::function<void(Transaction&)> edit;
+        const char* edited;
+    } cases[] = {
+        {"first removed", [](Transaction& tx) { tx.set_attr(3, "x", std::nullopt); },
+         "<svg><r a:x='2' y='3'/></svg>"},
+        {"both removed",
+         [](Transaction& tx) {
+             tx.set_attr(3, "x", std::nullopt);
+             tx.set_attr(3, "x", std::nullopt);
+         },
+         "<svg><r y='3'/></svg>"},
+        {"first removed, second set",
+         [](Transaction& tx) {
+             tx.set_attr(3, "x", std::nullopt);
+             tx.set_attr(3, "x", "1");
+         },
+         "<svg><r a:x='1' y='3'/></svg>"},
+    };
+    for (const Case& c : cases) {
+        Scene scene(parse_document(source));
+        Transaction tx = scene.begin("Edit");
+        c.edit(tx);
+        EXPECT_EQ(text_of(scene), c.edited) << c.what;
+        scene.commit(tx);
+        ChangeSet& step = *scene.history.entries.back();
+        scene.replay(step, Direction::undo);
+        EXPECT_EQ(text_of(scene), source) << c.what;
+        scene.replay(step, Direction::redo);
+        EXPECT_EQ(text_of(scene), c.edited) << c.what;
+    }
+}
+
 TEST(AttributeEdit, SeAttributesDeclareTheirNamespaceOnce) {
     Scene scene(parse_document("<!--x--><svg><r/></svg>"));
     Transaction tx = scene.begin("Se");
