@@ -140,3 +140,13 @@ TEST(PathTransform, TranslationInPlaceAndArcsAsCubics) {
     EXPECT_EQ(closed.segments[1].kind, SegmentKind::line);
     EXPECT_EQ(closed.segments[1].p1.x, 2);
 }
+
+TEST(PathFlatten, HugeFiniteCoordinatesStayWithinBudget) {
+    // Each of these cubics alone would subdivide into 2^24 points at this tolerance.
+    std::string d = "M0 0";
+    for (int i = 0; i < 64; ++i) d += " C 1e100 0 -1e100 1e100 0 1";
+    const auto lines = parse_path_data(d).flatten(0.5);
+    std::size_t points = 0;
+    for (const auto& l : lines) points += l.size();
+    EXPECT_LE(points, kMaxFlattenPoints + 64);
+}
