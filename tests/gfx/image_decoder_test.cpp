@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/gfx/cmyk_profile_fixture.h"
+
 namespace gfx {
 namespace {
 
@@ -100,7 +102,7 @@ struct JpegJump {
 };
 
 // An 8 x 8 JPEG of one CMYK colour, stored inverted as Adobe's encoder does, in `space`.
-Bytes adobe_cmyk_jpeg(J_COLOR_SPACE space, const std::uint8_t ink[4]) {
+Bytes adobe_cmyk_jpeg(J_COLOR_SPACE space, const std::uint8_t ink[4], const Bytes& icc = {}) {
     jpeg_compress_struct c{};
     JpegJump err{};
     c.err = jpeg_std_error(&err.mgr);
@@ -113,6 +115,7 @@ Bytes adobe_cmyk_jpeg(J_COLOR_SPACE space, const std::uint8_t ink[4]) {
     jpeg_set_colorspace(&c, space);  // writes the Adobe marker
     jpeg_set_quality(&c, 100, TRUE);
     jpeg_start_compress(&c, TRUE);
+    if (!icc.empty()) jpeg_write_icc_profile(&c, icc.data(), static_cast<unsigned>(icc.size()));
     std::uint8_t row[32];
     for (int x = 0; x < 8; ++x)
         for (int k = 0; k < 4; ++k) row[x * 4 + k] = static_cast<std::uint8_t>(255 - ink[k]);
@@ -133,14 +136,17 @@ TEST(ImageDecoder, CmykAndYcckJpegsBecomeRgb) {
         J_COLOR_SPACE space;
         std::uint8_t ink[4];
         std::uint8_t rgb[3];
+        Bytes icc;
     } cases[] = {
-        {"cmyk cyan", JCS_CMYK, {255, 0, 0, 0}, {0, 255, 255}},
-        {"cmyk half black", JCS_CMYK, {0, 0, 0, 128}, {127, 127, 127}},
-        {"ycck yellow", JCS_YCCK, {0, 0, 255, 0}, {255, 255, 0}},
+        {"cmyk cyan", JCS_CMYK, {255, 0, 0, 0}, {0, 255, 255}, {}},
+        {"cmyk half black", JCS_CMYK, {0, 0, 0, 128}, {127, 127, 127}, {}},
+        {"ycck yellow", JCS_YCCK, {0, 0, 255, 0}, {255, 255, 0}, {}},
+        {"cmyk cyan through its embedded profile", JCS_CMYK, {255, 0, 0, 0}, {0, 255, 0},
+         test::green_cmyk_profile()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes jpeg = adobe_cmyk_jpeg(c.space, c.ink);
+        const Bytes jpeg = adobe_cmyk_jpeg(c.space, c.ink, c.icc);
         std::unique_ptr<ImageDecoder> d = open_image_decoder(jpeg.data(), jpeg.size());
         ASSERT_TRUE(d);
         EXPECT_EQ(d->pixel_format().color_model, ImageColorModel::cmyk);
