@@ -9,6 +9,16 @@
 
 namespace gfx::test {
 
+// The profile's bytes; closes the profile.
+inline std::vector<std::uint8_t> profile_bytes(cmsHPROFILE p) {
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(p, nullptr, &size);
+    std::vector<std::uint8_t> bytes(size);
+    cmsSaveProfileToMem(p, bytes.data(), &size);
+    cmsCloseProfile(p);
+    return bytes;
+}
+
 inline int constant_green(const cmsUInt16Number[], cmsUInt16Number out[], void*) {
     const cmsCIELab lab{87.73, -86.18, 83.18};  // sRGB green
     cmsFloat2LabEncoded(out, &lab);
@@ -28,12 +38,7 @@ inline std::vector<std::uint8_t> green_cmyk_profile() {
     cmsWriteTag(p, cmsSigAToB0Tag, lut);
     cmsWriteTag(p, cmsSigMediaWhitePointTag, cmsD50_XYZ());
     cmsPipelineFree(lut);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(p, nullptr, &size);
-    std::vector<std::uint8_t> bytes(size);
-    cmsSaveProfileToMem(p, bytes.data(), &size);
-    cmsCloseProfile(p);
-    return bytes;
+    return profile_bytes(p);
 }
 
 }  // namespace gfx::test

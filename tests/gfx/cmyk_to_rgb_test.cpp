@@ -26,15 +26,7 @@ TEST(CmykToRgb, EmbeddedProfileDecidesElseTheDeviceFormula) {
     } fallbacks[] = {
         {"no profile", {}},
         {"damaged profile", {1, 2, 3, 4}},
-        {"an RGB profile", [] {
-             cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-             cmsUInt32Number size = 0;
-             cmsSaveProfileToMem(srgb, nullptr, &size);
-             std::vector<std::uint8_t> bytes(size);
-             cmsSaveProfileToMem(srgb, bytes.data(), &size);
-             cmsCloseProfile(srgb);
-             return bytes;
-         }()},
+        {"an RGB profile", test::profile_bytes(cmsCreate_sRGBProfile())},
     };
     for (const Case& c : fallbacks) {
         SCOPED_TRACE(c.name);
