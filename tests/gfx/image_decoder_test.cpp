@@ -187,6 +187,57 @@ TEST(ImageDecoder, TruncatedAndHugeGifAndWebpFailCleanly) {
     }
 }
 
+// A 16 x 16 gray progressive JPEG that sends every AC coefficient in its own band, refined one
+// bit at a time: `refinements` + 1 scans per coefficient.
+Bytes many_scan_jpeg(int refinements) {
+    jpeg_compress_struct c{};
+    JpegJump err{};
+    c.err = jpeg_std_error(&err.mgr);
+    jpeg_create_compress(&c);
+    unsigned char* buf = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buf, &size);
+    c.image_width = 16, c.image_height = 16, c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    std::vector<jpeg_scan_info> scans;
+    scans.push_back({1, {0}, 0, 0, 0, 0});
+    for (int k = 1; k < 64; ++k) {
+        scans.push_back({1, {0}, k, k, 0, refinements});
+        for (int ah = refinements; ah > 0; --ah) scans.push_back({1, {0}, k, k, ah, ah - 1});
+    }
+    c.scan_info = scans.data();
+    c.num_scans = static_cast<int>(scans.size());
+    jpeg_start_compress(&c, TRUE);
+    std::uint8_t row[16];
+    while (c.next_scanline < 16) {
+        for (int x = 0; x < 16; ++x) row[x] = static_cast<std::uint8_t>(x * 16 + c.next_scanline);
+        JSAMPROW rows[1] = {row};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    Bytes out(buf, buf + size);
+    std::free(buf);
+    return out;
+}
+
+TEST(ImageDecoder, ProgressiveJpegsWithAbsurdScanCountsAreRefused) {
+    struct Case {
+        int refinements;
+        bool decodes;
+    } cases[] = {{3, true}, {9, false}};  // 253 scans, 631 scans
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refinements);
+        const Bytes jpeg = many_scan_jpeg(c.refinements);
+        std::unique_ptr<ImageDecoder> d = open_image_decoder(jpeg.data(), jpeg.size());
+        ASSERT_TRUE(d);
+        RgbaImage out;
+        std::string error;
+        EXPECT_EQ(d->decode_rgba(0, 0, &out, &error), c.decodes) << error;
+    }
+}
+
 TEST(ImageDecoder, UnknownAndEmptyBytesOpenNothing) {
     const Bytes junk = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
     EXPECT_FALSE(open_image_decoder(junk.data(), junk.size()));
