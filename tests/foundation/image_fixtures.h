@@ -315,7 +315,6 @@ inline ByteVec jpeg_with_segment(const ByteVec& jpeg, std::uint8_t marker, const
 inline ByteVec exif_payload(int orientation, double x_res = 0, int unit = 0) {
     ByteVec v;
     put_text(v, std::string("Exif\0\0", 6));
-    const std::size_t tiff = v.size();
     put_text(v, "MM");
     put16be(v, 42);
     put32be(v, 8);
@@ -327,7 +326,6 @@ inline ByteVec exif_payload(int orientation, double x_res = 0, int unit = 0) {
     if (x_res > 0 && unit) put16be(v, 296), put16be(v, 3), put32be(v, 1), put16be(v, unit), put16be(v, 0);
     put32be(v, 0);
     if (x_res > 0) put32be(v, static_cast<std::uint32_t>(x_res * 100)), put32be(v, 100);
-    (void)tiff;
     return v;
 }
 
