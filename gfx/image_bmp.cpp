@@ -1,11 +1,12 @@
 // BMP decoding: our own reader for the uncompressed Windows bitmap layouts (1, 4, 8, 16, 24 and
 // 32 bits, with or without bit-field masks, bottom-up or top-down). Compressed (RLE) bitmaps are
 // refused.
+#include "gfx/image_decoder.h"
+
 #include <algorithm>
 #include <bit>
 
 #include "gfx/byte_reader.h"
-#include "gfx/image_decoder.h"
 
 namespace gfx {
 namespace {

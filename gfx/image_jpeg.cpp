@@ -1,6 +1,8 @@
 // JPEG decoding over libjpeg-turbo, with DCT scaling for images asked for at a smaller size and
 // CMYK/YCCK converted to RGB through the colour conversion of cmyk_to_rgb. libjpeg reports
 // errors by longjmp, so state that must survive one is reached through pointers.
+#include "gfx/image_decoder.h"
+
 #include <cstdio>  // jpeglib.h needs FILE
 #include <jpeglib.h>
 
@@ -8,7 +10,6 @@
 #include <cstdlib>
 
 #include "gfx/cmyk_to_rgb.h"
-#include "gfx/image_decoder.h"
 
 namespace gfx {
 namespace {
