@@ -117,6 +117,11 @@ public:
     std::string refusal;
 
 private:
+    friend class PackageTransaction;
+    // Transactions begun and not yet committed or rolled back. Unlike in_transaction, which the
+    // first commit or rollback clears, this says whether live scenes may hold pending edits.
+    std::uint32_t open_transactions_ = 0;
+
     void fill_selfs();
     void apply_step(PackageStep& step, svgscene::Direction direction);
     void tell_observers(const PackageStep& step, svgscene::Direction direction,

@@ -11,6 +11,7 @@ namespace idml {
 
 PackageTransaction PackageScene::begin(std::string label) {
     in_transaction = true;
+    ++open_transactions_;
     PackageTransaction txn;
     txn.scene = this;
     txn.label = std::move(label);
@@ -89,6 +90,7 @@ void PackageTransaction::clear_records() {
 
 void PackageTransaction::rollback() {
     if (!scene) return;
+    if (open) --scene->open_transactions_;
     open = false;
     scene->in_transaction = false;
     for (auto it = log.rbegin(); it != log.rend(); ++it) {
@@ -128,6 +130,7 @@ bool PackageScene::commit(PackageTransaction& txn) {
         return false;
     }
     commit_refusal.clear();
+    --open_transactions_;
     txn.open = false;
     in_transaction = false;
 
