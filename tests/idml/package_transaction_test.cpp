@@ -56,6 +56,7 @@ std::string nested(int depth) {
 }
 
 struct Recorder : idml::PackageObserver {
+    std::vector<const Recorder*>* order = nullptr;  // every recorder told, in the order told
     struct Call {
         std::string label;
         Direction direction;
@@ -66,6 +67,7 @@ struct Recorder : idml::PackageObserver {
     idml::PackageScene* package = nullptr;
     void on_step(const idml::PackageStep& step, Direction d, const idml::TouchedIds& t) override {
         calls.push_back({step.label, d, package->revision, t});
+        if (order) order->push_back(this);
     }
 };
 
@@ -138,6 +140,9 @@ TEST(PackageTransaction, CommitMakesOneStepAndTellsObserversInOrder) {
     Recorder second;
     second.package = &p.package;
     p.package.observers.push_back(&second);
+    std::vector<const Recorder*> told;
+    p.recorder.order = &told;
+    second.order = &told;
     const int s1 = p.index("Stories/Story_u1a.xml");
     const int s2 = p.index("Stories/Story_u2b.xml");
     const int bin = p.index("Links/picture.bin");
@@ -171,6 +176,7 @@ TEST(PackageTransaction, CommitMakesOneStepAndTellsObserversInOrder) {
     EXPECT_EQ(p.package.revision, 1u);
     ASSERT_EQ(p.recorder.calls.size(), 1u);
     ASSERT_EQ(second.calls.size(), 1u);
+    EXPECT_EQ(told, (std::vector<const Recorder*>{&p.recorder, &second}));
     EXPECT_EQ(p.recorder.calls[0].revision, 1u);
     EXPECT_EQ(p.recorder.calls[0].direction, Direction::commit);
     EXPECT_EQ(p.recorder.calls[0].touched.at(s2), (std::set<std::size_t>{a, b}));
@@ -511,6 +517,9 @@ TEST(PackageTransaction, RandomEditsUndoAndRedoKeepTreesAndBytes) {
                             } else if (pick(2) == 0) {
                                 (void)t.add_binary_part("Links/extra" + std::to_string(extra++) + ".bin",
                                                         "bytes", ucf_zip::Compression::Deflate);
+                            } else if (pick(2) == 0) {
+                                (void)t.replace_binary_part(p.index("Links/picture.bin"),
+                                                            "replaced " + std::to_string(rng() % 4));
                             } else {
                                 (void)t.remove_part(part);
                             }
