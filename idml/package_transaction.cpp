@@ -89,8 +89,10 @@ void PackageTransaction::clear_records() {
 }
 
 void PackageTransaction::rollback() {
-    if (!scene) return;
-    if (open) --scene->open_transactions_;
+    // A closed transaction has nothing to abandon, and must not clear the flag another open
+    // transaction of the package relies on.
+    if (!scene || !open) return;
+    --scene->open_transactions_;
     open = false;
     scene->in_transaction = false;
     for (auto it = log.rbegin(); it != log.rend(); ++it) {
@@ -114,7 +116,7 @@ void PackageTransaction::rollback() {
 }
 
 bool PackageScene::commit(PackageTransaction& txn) {
-    if (!txn.scene || !txn.open) return false;
+    if (txn.scene != this || !txn.open) return false;
     if (revision != txn.base_revision) {
         commit_refusal = "stale base revision: transaction " + double_quoted(txn.label) +
                          " opened at revision " + std::to_string(txn.base_revision) +

@@ -201,6 +201,15 @@ TEST(PackageTransaction, EmptyCommitRecordsNothing) {
     EXPECT_EQ(p.package.commit_refusal, "");
     EXPECT_FALSE(p.package.in_transaction);
     EXPECT_FALSE(p.package.commit(t));  // closed
+    // Rolling back a closed transaction leaves another open one's flag alone.
+    idml::PackageTransaction other = p.package.begin("Other");
+    t.rollback();
+    EXPECT_TRUE(p.package.in_transaction);
+    // A transaction of another package is not committed here.
+    idml::PackageScene elsewhere;
+    EXPECT_FALSE(elsewhere.commit(other));
+    other.rollback();
+    EXPECT_FALSE(p.package.in_transaction);
 }
 
 TEST(PackageTransaction, StaleTransactionIsRefusedAndLeavesTheCommittedState) {
