@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "idml/element_walk.h"
 #include "idml/package_scene.h"
 #include "idml/validation_index.h"
 
@@ -53,9 +54,8 @@ std::int32_t style_kind_of_element(std::string_view local) {
     return -1;
 }
 
-struct Frame {
-    const svgscene::Node* node;
-    std::size_t next_child = 0;
+// What an element hands down to its children.
+struct WalkState {
     std::string owner;
     std::int32_t style_kind = -1;  // of the nearest enclosing style element, itself included
 };
@@ -70,46 +70,32 @@ void index_part(StyleReferenceIndex& index, std::int32_t part, const std::string
         index.references.push_back({part, e.nid, path, std::string(element), std::string(attr),
                                     element_text, kind, std::move(value), owner});
     };
-    std::vector<Frame> stack;
-    auto visit = [&](const svgscene::Node& e, const Frame* parent) {
-        Frame frame;
-        frame.node = &e;
+    auto visit = [&](const svgscene::Node& e, const WalkState* parent) {
+        WalkState state;
         const std::string_view name = svgscene::local_name(e.name);
         const svgscene::Attribute* self = e.find_attr("Self");
-        frame.owner = self && !self->value.empty() ? self->value
+        state.owner = self && !self->value.empty() ? self->value
                                                    : (parent ? parent->owner : std::string());
         const std::int32_t own_kind = style_kind_of_element(name);
-        frame.style_kind = own_kind >= 0 ? own_kind : (parent ? parent->style_kind : -1);
+        state.style_kind = own_kind >= 0 ? own_kind : (parent ? parent->style_kind : -1);
         for (const StyleAttribute& row : kAttributes) {
             if (row.only_on && name != row.only_on) continue;
             if (const svgscene::Attribute* a = e.find_attr(row.name))
-                record(e, name, row.name, false, row.kind, a->value, frame.owner);
+                record(e, name, row.name, false, row.kind, a->value, state.owner);
         }
         const svgscene::Attribute* type = e.find_attr("type");
         if (type && type->value == "object") {
             for (const StyleAttribute& row : kElementTexts) {
                 if (name != row.name) continue;
-                const std::int32_t kind = row.kind >= 0 ? row.kind : frame.style_kind;
+                const std::int32_t kind = row.kind >= 0 ? row.kind : state.style_kind;
                 if (kind >= 0)
-                    record(e, name, name, true, kind, element_value_text(e), frame.owner);
+                    record(e, name, name, true, kind, element_value_text(e), state.owner);
                 break;
             }
         }
-        stack.push_back(std::move(frame));
+        return state;
     };
-    visit(top, nullptr);
-    while (!stack.empty()) {
-        Frame& frame = stack.back();
-        const auto& children = frame.node->children;
-        while (frame.next_child < children.size() && !children[frame.next_child].is_element())
-            ++frame.next_child;
-        if (frame.next_child == children.size()) {
-            stack.pop_back();
-            continue;
-        }
-        // `visit` reads the parent frame only before its final push onto the stack.
-        visit(children[frame.next_child++], &frame);
-    }
+    walk_elements<WalkState>(top, visit);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "idml/designmap_refs.h"
+#include "idml/element_walk.h"
 #include "idml/package_part.h"
 #include "idml/xml_text.h"
 
@@ -48,10 +49,8 @@ constexpr SingleReference kByElement[] = {
     {"IndexInstanceType", "Story"},
 };
 
-// One level of the walk: the element, the next child to visit and what its children inherit.
-struct Frame {
-    const svgscene::Node* node;
-    std::size_t next_child = 0;
+// What an element hands down to its children.
+struct WalkState {
     std::string owner;
     std::string family;
     std::string style;
@@ -171,15 +170,13 @@ void ValidationIndex::read_font_faces(const svgscene::Node& document_root) {
 void ValidationIndex::index_element(const svgscene::Node& element, const WalkContext& context) {
     const std::string& part_path = *context.part_path;
     const std::string& prefix = *context.prefix;
-    std::vector<Frame> stack;
-    auto visit = [&](const svgscene::Node& e, const Frame* parent) {
-        Frame frame;
-        frame.node = &e;
+    auto visit = [&](const svgscene::Node& e, const WalkState* parent) {
+        WalkState state;
         const std::string_view name = svgscene::local_name(e.name);
         const std::string* own_self = set_attr(e, "Self");
         const std::string self = own_self ? *own_self : std::string();
-        frame.owner = !self.empty() ? self : (parent ? parent->owner : std::string());
-        const std::string& owner = frame.owner;
+        state.owner = !self.empty() ? self : (parent ? parent->owner : std::string());
+        const std::string& owner = state.owner;
 
         if (!self.empty()) {
             const std::string* content =
@@ -194,7 +191,7 @@ void ValidationIndex::index_element(const svgscene::Node& element, const WalkCon
                 // it stands in the structure and again at the top of the story it holds. Both
                 // name that story as their content; they are one element, not a repeat, and so
                 // are the XML attributes the second copy repeats.
-                frame.mirror = true;
+                state.mirror = true;
             } else if (!(name == "XMLAttribute" && parent && parent->mirror &&
                          it->second.element == "XMLAttribute")) {
                 duplicates.push_back({self, part_path, std::string(name)});
@@ -308,27 +305,13 @@ void ValidationIndex::index_element(const svgscene::Node& element, const WalkCon
             own_style = *s;
             if (own_style.size() >= 5 && starts_with(own_style, "$ID/")) own_style.erase(0, 4);
         }
-        frame.family = !own_family.empty() ? own_family : (parent ? parent->family : std::string());
-        frame.style = !own_style.empty() ? own_style : (parent ? parent->style : std::string());
-        if ((!own_family.empty() || !own_style.empty()) && !frame.family.empty())
-            font_uses.push_back({part_path, std::string(name), owner, frame.family, frame.style});
-        stack.push_back(std::move(frame));
+        state.family = !own_family.empty() ? own_family : (parent ? parent->family : std::string());
+        state.style = !own_style.empty() ? own_style : (parent ? parent->style : std::string());
+        if ((!own_family.empty() || !own_style.empty()) && !state.family.empty())
+            font_uses.push_back({part_path, std::string(name), owner, state.family, state.style});
+        return state;
     };
-
-    visit(element, nullptr);
-    while (!stack.empty()) {
-        Frame& top = stack.back();
-        const auto& children = top.node->children;
-        while (top.next_child < children.size() && !children[top.next_child].is_element())
-            ++top.next_child;
-        if (top.next_child == children.size()) {
-            stack.pop_back();
-            continue;
-        }
-        const svgscene::Node& child = children[top.next_child++];
-        // `visit` reads the parent frame only before its final push onto the stack.
-        visit(child, &top);
-    }
+    walk_elements<WalkState>(element, visit);
 }
 
 std::string reference_subject(const ReferenceRecord& record) {
