@@ -458,11 +458,11 @@ TEST(PackageTransaction, SaveAfterRemovingAReferencedResourceIsRefused) {
     idml::PackageTransaction t = p.package.begin("Remove");
     ASSERT_TRUE(t.remove_part(p.index("Resources/Styles.xml")));
     ASSERT_TRUE(p.package.commit(t));
-    if (!idml::has_errors(idml::validate_package(p.package)))
-        GTEST_SKIP() << "the package validation does not check designmap references yet";
     std::vector<idml::ValidationFinding> findings;
     const idml::SerializeResult r = p.package.serialize_checked(&findings);
     EXPECT_FALSE(r.ok);
+    ASSERT_FALSE(findings.empty());
+    EXPECT_NE(findings[0].message.find("Resources/Styles.xml"), std::string::npos);
     EXPECT_EQ(r.error, idml::save_refusal_text(findings, 4));
     EXPECT_TRUE(r.bytes.empty());
 }
