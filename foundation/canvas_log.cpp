@@ -2,11 +2,10 @@
 #include "foundation/canvas_log.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <mutex>
 
+#include "foundation/app_data_dir.h"
 #include "platform/process_info.h"
 
 namespace qvwin {
@@ -22,26 +21,8 @@ CanvasLogState& state() {
     return *s;
 }
 
-// $XDG_DATA_HOME/Quorvel (else ~/.local/share/Quorvel), created when missing; empty when
-// neither variable gives an absolute folder.
-std::string data_folder() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-        base = std::string(home) + "/.local/share";
-    } else {
-        return {};
-    }
-    const std::string folder = base + "/Quorvel";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    return ec ? std::string() : folder;
-}
-
 void append_to_file(const std::string& line) {
-    const std::string folder = data_folder();
+    const std::string folder = qv::app_data_dir();
     if (folder.empty()) return;
     std::FILE* f = std::fopen((folder + "/canvas.log").c_str(), "ae");
     if (!f) return;

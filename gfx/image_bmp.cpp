@@ -1,10 +1,12 @@
 // BMP decoding: our own reader for the uncompressed Windows bitmap layouts (1, 4, 8, 16, 24 and
 // 32 bits, with or without bit-field masks, bottom-up or top-down). Compressed (RLE) bitmaps are
 // refused.
+#include "gfx/image_decoder.h"
+
+#include <algorithm>
 #include <bit>
 
 #include "gfx/byte_reader.h"
-#include "gfx/image_decoder.h"
 
 namespace gfx {
 namespace {
@@ -98,9 +100,14 @@ public:
             if (error) *error = "the BMP pixel data is truncated";
             return false;
         }
-        std::uint32_t palette_count = colors_used_ ? colors_used_ : (bpp_ <= 8 ? 1u << bpp_ : 0);
-        if (bpp_ <= 8 && (palette_count > 256 || !b.has(palette_at_, std::uint64_t{palette_count} *
-                                                                         palette_entry_))) {
+        std::uint64_t palette_count = colors_used_ ? colors_used_ : (bpp_ <= 8 ? 1u << bpp_ : 0);
+        // Writers often store fewer colours than the depth allows without saying so; the table
+        // ends where the pixels begin. Indexes past its end read as black.
+        if (pixel_offset_ > palette_at_)
+            palette_count = std::min<std::uint64_t>(palette_count,
+                                                    (pixel_offset_ - palette_at_) / palette_entry_);
+        if (bpp_ <= 8 && (palette_count == 0 || palette_count > 256 ||
+                          !b.has(palette_at_, palette_count * palette_entry_))) {
             if (error) *error = "the BMP colour table is truncated";
             return false;
         }
@@ -110,7 +117,7 @@ public:
             const std::uint64_t row = pixel_offset_ + stride * src_row;
             std::uint8_t* dst = out->pixels.data() + static_cast<std::size_t>(y) * width_ * 4;
             for (std::uint32_t x = 0; x < width_; ++x, dst += 4)
-                put_pixel(b, row, x, palette_count, dst);
+                put_pixel(b, row, x, static_cast<std::uint32_t>(palette_count), dst);
         }
         return true;
     }

@@ -1,10 +1,10 @@
 // GIF decoding over giflib, record by record, so that counting frames never allocates rasters
 // and only frame 0 is ever decoded (composed onto the logical screen, transparent elsewhere).
+#include "gfx/image_decoder.h"
+
 #include <gif_lib.h>
 
 #include <cstring>
-
-#include "gfx/image_decoder.h"
 
 namespace gfx {
 namespace {

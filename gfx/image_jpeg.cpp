@@ -1,6 +1,8 @@
 // JPEG decoding over libjpeg-turbo, with DCT scaling for images asked for at a smaller size and
 // CMYK/YCCK converted to RGB through the colour conversion of cmyk_to_rgb. libjpeg reports
 // errors by longjmp, so state that must survive one is reached through pointers.
+#include "gfx/image_decoder.h"
+
 #include <cstdio>  // jpeglib.h needs FILE
 #include <jpeglib.h>
 
@@ -8,7 +10,6 @@
 #include <cstdlib>
 
 #include "gfx/cmyk_to_rgb.h"
-#include "gfx/image_decoder.h"
 
 namespace gfx {
 namespace {
@@ -21,16 +22,26 @@ struct JpegError {
 void jpeg_fail(j_common_ptr cinfo) { longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
 void jpeg_quiet(j_common_ptr) {}
 
+// A progressive JPEG may carry thousands of tiny scans, each costing a pass over the whole
+// image; real files have a few dozen at most.
+constexpr int kMaxScans = 500;
+void limit_scans(j_common_ptr cinfo) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > kMaxScans) jpeg_fail(cinfo);
+}
+
 // A libjpeg decompression session over memory; destroyed whatever happened.
 struct JpegReader {
     jpeg_decompress_struct cinfo{};
     JpegError err{};
+    jpeg_progress_mgr progress{};
     std::vector<std::uint8_t> row;
 
     JpegReader() {
         cinfo.err = jpeg_std_error(&err.mgr);
         err.mgr.error_exit = jpeg_fail;
         err.mgr.output_message = jpeg_quiet;
+        progress.progress_monitor = limit_scans;
     }
     ~JpegReader() { jpeg_destroy_decompress(&cinfo); }
 };
@@ -38,6 +49,7 @@ struct JpegReader {
 bool read_header(JpegReader* r, const std::uint8_t* data, std::size_t size, bool keep_icc) {
     if (setjmp(r->err.jump)) return false;
     jpeg_create_decompress(&r->cinfo);
+    r->cinfo.progress = &r->progress;
     // Refuse to let a crafted stream make libjpeg allocate without bound.
     r->cinfo.mem->max_memory_to_use = 512L << 20;
     jpeg_mem_src(&r->cinfo, data, static_cast<unsigned long>(size));

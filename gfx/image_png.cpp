@@ -1,11 +1,11 @@
 // PNG decoding over libpng, reading from memory. libpng reports errors by longjmp, so all
 // state that must survive one lives in a heap record reached through a pointer.
+#include "gfx/image_decoder.h"
+
 #include <png.h>
 
 #include <csetjmp>
 #include <cstring>
-
-#include "gfx/image_decoder.h"
 
 namespace gfx {
 namespace {

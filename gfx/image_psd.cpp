@@ -1,11 +1,12 @@
 // Photoshop decoding: our own reader for the merged (composite) image of a version 1 file, raw or
 // PackBits-compressed, 8 or 16 bits per channel, in the bitmap, grayscale, indexed, RGB, CMYK and
 // duotone modes. Layers are not read; the composite is what the file shows.
+#include "gfx/image_decoder.h"
+
 #include <algorithm>
 
 #include "gfx/byte_reader.h"
 #include "gfx/cmyk_to_rgb.h"
-#include "gfx/image_decoder.h"
 
 namespace gfx {
 namespace {

@@ -1,13 +1,14 @@
 // TIFF decoding over libtiff, reading from memory with libtiff's messages kept quiet. Pixels come
 // through libtiff's RGBA interface in stored row order (the orientation tag is applied by the
 // caller); 8-bit CMYK strips go through the CMYK conversion instead of libtiff's own formula.
+#include "gfx/image_decoder.h"
+
 #include <tiffio.h>
 
 #include <cstdarg>
 #include <cstring>
 
 #include "gfx/cmyk_to_rgb.h"
-#include "gfx/image_decoder.h"
 
 namespace gfx {
 namespace {

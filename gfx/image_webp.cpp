@@ -1,11 +1,11 @@
 // WebP decoding over libwebp: still images directly, animations through the animation decoder
 // (frame 0 only, composed on the canvas).
+#include "gfx/image_decoder.h"
+
 #include <webp/decode.h>
 #include <webp/demux.h>
 
 #include <cstring>
-
-#include "gfx/image_decoder.h"
 
 namespace gfx {
 namespace {

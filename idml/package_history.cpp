@@ -134,20 +134,25 @@ void PackageScene::apply_step(PackageStep& step, svgscene::Direction direction) 
         for (PartEdit& e : step.edits) apply_edit(e, direction, touched);
     }
     ++revision;
+    tell_observers(step, direction, touched);
+}
+
+void PackageScene::tell_observers(const PackageStep& step, svgscene::Direction direction,
+                                  const TouchedIds& touched) {
     // A copy: an observer may register or remove observers while it is told.
     const std::vector<PackageObserver*> told = observers;
     for (PackageObserver* o : told) o->on_step(step, direction, touched);
 }
 
 bool PackageScene::undo() {
-    if (history.position == 0) return false;
+    if (in_transaction || history.position == 0) return false;
     --history.position;
     apply_step(history.steps[history.position], svgscene::Direction::undo);
     return true;
 }
 
 bool PackageScene::redo() {
-    if (history.position >= history.steps.size()) return false;
+    if (in_transaction || history.position >= history.steps.size()) return false;
     PackageStep& step = history.steps[history.position++];
     apply_step(step, svgscene::Direction::redo);
     return true;
@@ -195,7 +200,14 @@ bool PackageScene::end_step_group() {
         }
         return merged;
     }
-    while (history.position > frame.mark && history.position > 0) (void)undo();
+    while (history.position > frame.mark && history.position > 0) {
+        if (!undo()) {
+            // A transaction is open, so the landed steps cannot be reverted: keep them, folded
+            // into one step, so that the history still describes the document.
+            (void)history.merge_from(frame.mark, frame.label);
+            return false;
+        }
+    }
     if (frame.mark < history.steps.size())
         history.steps.erase(history.steps.begin() + static_cast<std::ptrdiff_t>(frame.mark),
                             history.steps.end());

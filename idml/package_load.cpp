@@ -11,6 +11,18 @@
 
 namespace idml {
 
+bool nests_deeper_than(const svgscene::Node& root, std::size_t limit) {
+    std::vector<std::pair<const svgscene::Node*, std::size_t>> stack{{&root, 0}};
+    while (!stack.empty()) {
+        auto [node, depth] = stack.back();
+        stack.pop_back();
+        if (depth > limit) return true;
+        for (const auto& child : node->children)
+            if (child.is_element()) stack.emplace_back(&child, depth + 1);
+    }
+    return false;
+}
+
 namespace {
 
 const std::string kContainer = "META-INF/container.xml";
@@ -30,19 +42,6 @@ std::string media_type_problem(const std::vector<ucf_zip::Entry>& entries) {
            double_quoted(ucf_zip::kIdmlMediaType);
 }
 
-// True when some element lies more than `limit` levels below the root; walks without recursion.
-bool deeper_than(const svgscene::Node& root, std::size_t limit) {
-    std::vector<std::pair<const svgscene::Node*, std::size_t>> stack{{&root, 0}};
-    while (!stack.empty()) {
-        auto [node, depth] = stack.back();
-        stack.pop_back();
-        if (depth > limit) return true;
-        for (const auto& child : node->children)
-            if (child.is_element()) stack.emplace_back(&child, depth + 1);
-    }
-    return false;
-}
-
 bool ends_with_xml(const std::string& path) {
     return path.size() >= 4 && path.compare(path.size() - 4, 4, ".xml") == 0;
 }
@@ -51,7 +50,7 @@ bool ends_with_xml(const std::string& path) {
 void classify_xml(PackagePart& part, LoadReport& report) {
     part.document = svgscene::parse_document(part.bytes);
     std::string reason;
-    if (deeper_than(part.document.root, kMaxPartDepth)) {
+    if (nests_deeper_than(part.document.root, kMaxPartDepth)) {
         reason = "the XML nests deeper than " + std::to_string(kMaxPartDepth) + " levels";
     } else if (part.document.root.to_xml() != part.bytes) {
         reason = "the XML does not survive a parse/serialize round-trip";
@@ -251,7 +250,7 @@ LoadResult probe_package(const std::string& bytes) {
     for (const auto& e : archive.entries) {
         if (e.path != kContainer) continue;
         svgscene::Document doc = svgscene::parse_document(e.data);
-        if (!deeper_than(doc.root, kMaxPartDepth) && doc.root.to_xml() == e.data) {
+        if (!nests_deeper_than(doc.root, kMaxPartDepth) && doc.root.to_xml() == e.data) {
             std::string named = rootfile_path(doc.root);
             if (!named.empty() && has_entry(named)) designmap_path = named;
         }

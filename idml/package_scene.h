@@ -43,6 +43,8 @@ struct PackageSnapshot {
 
 using RootOverride = std::pair<std::int32_t, const svgscene::Node*>;
 
+class PackageTransaction;
+
 // Owns the part table, the live scenes and the Self set.
 class PackageScene {
 public:
@@ -70,7 +72,13 @@ public:
 
     void remove_observer(PackageObserver* observer);
 
-    // History: applying part edits, undo and redo, the saved state and step groups.
+    // Transactions (idml/package_transaction.h). begin sets in_transaction and does not check
+    // for another open transaction; commit is false when refused or when nothing was recorded.
+    [[nodiscard]] PackageTransaction begin(std::string label);
+    bool commit(PackageTransaction& txn);
+
+    // History: applying part edits, undo and redo, the saved state and step groups. Undo and
+    // redo refuse while a transaction is open: its pending edits sit in the live scenes.
     void apply_edit(PartEdit& edit, svgscene::Direction direction, TouchedIds& touched);
     bool undo();
     bool redo();
@@ -86,7 +94,9 @@ public:
     // Replaces the content with the package in `bytes`; on failure the package is left empty.
     [[nodiscard]] LoadResult load(const std::string& bytes);
 
-    // Writing back.
+    // Writing back. A save validates first when a Parsed part changed or a part was removed
+    // since the last save (a removal can leave references to the removed part behind).
+    [[nodiscard]] bool needs_validation() const;
     [[nodiscard]] SerializeResult serialize() const;
     [[nodiscard]] SerializeResult serialize_checked(std::vector<ValidationFinding>* findings_out);
     [[nodiscard]] std::vector<SnapshotEntry> capture_entries(
@@ -107,8 +117,17 @@ public:
     std::string refusal;
 
 private:
+    friend class PackageTransaction;
+    // Transactions begun and not yet committed or rolled back. Unlike in_transaction, which the
+    // first commit or rollback clears, this says whether live scenes may hold pending edits.
+    std::uint32_t open_transactions_ = 0;
+
     void fill_selfs();
     void apply_step(PackageStep& step, svgscene::Direction direction);
+    void tell_observers(const PackageStep& step, svgscene::Direction direction,
+                        const TouchedIds& touched);
+    // Makes the part's live scene equal to its stored tree again.
+    void resync_live_scene(int index);
 };
 
 // Reading and probing package bytes.
@@ -123,6 +142,8 @@ private:
 // Parts nested deeper than this are kept verbatim (Quarantined) so that no later tree walk
 // meets hostile depth.
 inline constexpr std::size_t kMaxPartDepth = 256;
+// True when some element lies more than `limit` levels below the root; walks without recursion.
+[[nodiscard]] bool nests_deeper_than(const svgscene::Node& root, std::size_t limit);
 
 // Writing: one part's entry, and the last shared step.
 [[nodiscard]] ucf_zip::Entry part_archive_entry(const PackagePart& part, const svgscene::Node& root,

@@ -87,13 +87,17 @@ SerializeResult write_parts(const PartTable& table, bool verified_unchanged) try
 
 SerializeResult PackageScene::serialize() const { return write_parts(table, false); }
 
+bool PackageScene::needs_validation() const {
+    return std::any_of(table.parts.begin(), table.parts.end(), [](const PackagePart& p) {
+        // A removal since the last save can leave references to the removed part behind.
+        if (p.removed) return p.changed;
+        return p.state == PartState::Parsed && (p.changed || p.document.root.to_xml() != p.bytes);
+    });
+}
+
 SerializeResult PackageScene::serialize_checked(std::vector<ValidationFinding>* findings_out) {
     if (findings_out) findings_out->clear();
-    const bool any_changed = std::any_of(table.parts.begin(), table.parts.end(), [](const auto& p) {
-        return !p.removed && p.state == PartState::Parsed &&
-               (p.changed || p.document.root.to_xml() != p.bytes);
-    });
-    if (!any_changed) return write_parts(table, true);
+    if (!needs_validation()) return write_parts(table, true);
     auto findings = validate_package(*this);
     const bool refuse = has_errors(findings);
     std::string refusal = refuse ? save_refusal_text(findings, 4) : std::string();

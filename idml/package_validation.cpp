@@ -2,10 +2,36 @@
 #include "idml/package_validation.h"
 
 #include "idml/package_scene.h"
+#include "idml/style_reference_index.h"
+#include "idml/validation_checks.h"
+#include "idml/validation_index.h"
 
 namespace idml {
 
-std::vector<ValidationFinding> validate_package(const PartTable&) { return {}; }
+std::vector<ValidationFinding> validate_package(const PartTable& table) {
+    std::vector<ValidationFinding> findings;
+    if (table.parts.empty()) return findings;
+    ValidationIndex index;
+    index.build(table);
+    StyleReferenceIndex styles;
+    StyleReferenceIndex::build(styles, table);
+    check_part_references(index, findings);
+    check_applied_masters(index, findings);
+    check_layers(index, findings);
+    check_page_starts(index, findings);
+    check_text_threads(index, findings);
+    check_colours(index, findings);
+    check_styles(index, styles, findings);
+    check_gradient_stops(index, findings);
+    check_markup_tags(index, findings);
+    check_page_counts(index, findings);
+    check_unique_selfs(index, findings);
+    check_languages(index, findings);
+    check_fonts(index, findings);
+    check_override_lists(index, findings);
+    check_links_and_topics(index, findings);
+    return findings;
+}
 
 std::vector<ValidationFinding> validate_package(const PackageScene& package) {
     return validate_package(package.table);
@@ -29,6 +55,23 @@ std::uint32_t count_findings(const std::vector<ValidationFinding>& findings,
 
 bool has_errors(const std::vector<ValidationFinding>& findings) {
     return count_findings(findings, FindingSeverity::Error) > 0;
+}
+
+std::string validation_summary(const std::vector<ValidationFinding>& findings) {
+    if (findings.empty()) return "validation: clean \xe2\x80\x94 no cross-reference findings";
+    std::string text = "validation:";
+    const char* separator = " ";
+    const std::pair<FindingSeverity, const char*> nouns[] = {
+        {FindingSeverity::Error, "error"},
+        {FindingSeverity::Warning, "warning"},
+        {FindingSeverity::Info, "info finding"}};
+    for (const auto& [severity, noun] : nouns) {
+        const std::uint32_t n = count_findings(findings, severity);
+        if (n == 0) continue;
+        text += separator + count_text(n, noun);
+        separator = ", ";
+    }
+    return text;
 }
 
 std::string count_text(std::uint64_t n, const std::string& noun) {

@@ -1,7 +1,6 @@
 #pragma once
-// Findings of the package validation and their report texts, read by loading, saving and the
-// new-document self-check. The checks themselves come with the validation work; until then a
-// run finds nothing.
+// The package validation: every cross-reference of a package checked, the findings and their
+// report texts, read by loading, saving and the new-document self-check.
 
 #include <cstdint>
 #include <string>
@@ -30,6 +29,8 @@ struct ValidationFinding {
 [[nodiscard]] std::uint32_t count_findings(const std::vector<ValidationFinding>& findings,
                                            FindingSeverity severity);
 [[nodiscard]] bool has_errors(const std::vector<ValidationFinding>& findings);
+// "validation: clean — no cross-reference findings", or the counts per severity.
+[[nodiscard]] std::string validation_summary(const std::vector<ValidationFinding>& findings);
 // n, " ", the noun, and "s" unless n is 1.
 [[nodiscard]] std::string count_text(std::uint64_t n, const std::string& noun);
 // The save refusal naming at most `limit` errors; empty when there is no error.

@@ -2,8 +2,10 @@
 // tree comparison and the package's per-part sync with its diagnostic oracle.
 #include "idml/part_container_sync.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -45,19 +47,58 @@ bool same_own_content(const svgscene::Node& a, const svgscene::Node& b) {
     return true;
 }
 
-// True when some proper ancestor of `id` in the live scene, the root included, is in `set`.
-bool ancestor_in(svgscene::Scene& live, std::uint64_t id,
-                 const std::unordered_set<std::uint64_t>& set) {
-    const svgscene::Node* root = &live.document.root;
-    std::uint64_t current = id;
-    for (;;) {
-        svgscene::Node* parent = nullptr;
-        std::size_t index = 0;
-        if (!live.locate(current, parent, index)) return false;
-        if (set.count(parent->nid)) return true;
-        if (parent == root) return false;
+// Where a node sits in the live scene: the child positions leading to it from the document root
+// (outermost first) and the ids of its proper ancestors, the root included.
+struct LivePlace {
+    std::vector<std::size_t> positions;
+    std::vector<std::uint64_t> ancestors;
+};
+
+// False when the live indexes cannot place the node. The position comes from the node's address
+// within its parent's child array, so a parent with thousands of children costs no scan.
+bool place_of(svgscene::Scene& live, std::uint64_t id, LivePlace& out) {
+    svgscene::Node* root = &live.document.root;
+    out.positions.clear();
+    out.ancestors.clear();
+    for (std::uint64_t current = id;;) {
+        const svgscene::Node* node = live.find_node(current);
+        auto up = live.parent_index.find(current);
+        if (!node || up == live.parent_index.end()) return false;
+        svgscene::Node* parent = up->second != 0 ? live.find_node(up->second) : root;
+        if (!parent || parent->children.empty()) return false;
+        const svgscene::Node* first = parent->children.data();
+        const std::less<const svgscene::Node*> before;
+        if (before(node, first) || !before(node, first + parent->children.size())) return false;
+        const auto index = static_cast<std::size_t>(node - first);
+        if (first[index].nid != current) return false;
+        out.positions.push_back(index);
+        out.ancestors.push_back(parent->nid);
+        if (parent == root) break;
         current = parent->nid;
     }
+    std::reverse(out.positions.begin(), out.positions.end());
+    std::reverse(out.ancestors.begin(), out.ancestors.end());
+    return true;
+}
+
+bool any_in(const std::vector<std::uint64_t>& ids, const std::unordered_set<std::uint64_t>& set) {
+    for (std::uint64_t id : ids)
+        if (set.count(id)) return true;
+    return false;
+}
+
+// The container node at the live node's place, when the container has the same ids on the way
+// down; null otherwise. The ancestors of every copied node kept their child lists, so the
+// positions hold in the container too.
+svgscene::Node* follow(svgscene::Node& container_root, const LivePlace& place, std::uint64_t id) {
+    svgscene::Node* node = &container_root;
+    for (std::size_t level = 0; level < place.positions.size(); ++level) {
+        if (node->nid != place.ancestors[level]) return nullptr;
+        const std::size_t at = place.positions[level];
+        if (at >= node->children.size()) return nullptr;
+        node = &node->children[at];
+    }
+    return node->nid == id ? node : nullptr;
 }
 
 }  // namespace
@@ -93,37 +134,56 @@ bool sync_containers(svgscene::Node& container_root, svgscene::Scene& live,
     });
     if (!described || !usable) return false;
 
-    // Lists A (subtrees) and B (nodes alone), in a stable order.
-    std::vector<std::uint64_t> subtrees, alone;
+    // Lists A (subtrees) and B (nodes alone), each with its place in the live scene.
+    std::vector<std::pair<std::uint64_t, LivePlace>> subtrees, alone;
     auto live_node = [&](std::uint64_t id) -> const svgscene::Node* { return live.find_node(id); };
-    for (std::uint64_t id : structure_touched)
-        if (live_node(id) && !ancestor_in(live, id, structure_touched)) subtrees.push_back(id);
-    for (std::uint64_t id : attr_touched)
-        if (live_node(id) && !structure_touched.count(id) &&
-            !ancestor_in(live, id, structure_touched))
-            alone.push_back(id);
+    LivePlace place;
+    for (std::uint64_t id : structure_touched) {
+        if (!live_node(id)) continue;
+        if (id == live.document.root.nid && &live.document.root == live_node(id)) {
+            subtrees.emplace_back(id, LivePlace{});
+            continue;
+        }
+        if (!place_of(live, id, place)) return false;
+        if (!any_in(place.ancestors, structure_touched)) subtrees.emplace_back(id, place);
+    }
+    for (std::uint64_t id : attr_touched) {
+        if (!live_node(id) || structure_touched.count(id)) continue;
+        if (!place_of(live, id, place)) return false;
+        if (!any_in(place.ancestors, structure_touched)) alone.emplace_back(id, place);
+    }
     if (subtrees.empty() && alone.empty()) return attr_touched.empty() && structure_touched.empty();
 
-    // Locate every id in the container before copying anything.
+    // Locate every id in the container before copying anything: along its live place, else by
+    // a search of the whole container.
     std::unordered_map<std::uint64_t, svgscene::Node*> found;
-    std::unordered_set<std::uint64_t> wanted(subtrees.begin(), subtrees.end());
-    wanted.insert(alone.begin(), alone.end());
-    std::vector<svgscene::Node*> stack{&container_root};
-    while (!stack.empty() && found.size() < wanted.size()) {
-        svgscene::Node* n = stack.back();
-        stack.pop_back();
-        if (wanted.count(n->nid)) found.emplace(n->nid, n);
-        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(&*it);
+    std::unordered_set<std::uint64_t> wanted;
+    for (auto* list : {&subtrees, &alone}) {
+        for (const auto& [id, where] : *list) {
+            if (svgscene::Node* n = follow(container_root, where, id)) found.emplace(id, n);
+            else wanted.insert(id);
+        }
     }
-    if (found.size() < wanted.size()) return false;
+    if (!wanted.empty()) {
+        std::size_t searched = 0;
+        std::vector<svgscene::Node*> stack{&container_root};
+        while (!stack.empty() && searched < wanted.size()) {
+            svgscene::Node* n = stack.back();
+            stack.pop_back();
+            if (wanted.count(n->nid) && found.emplace(n->nid, n).second) ++searched;
+            for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+                stack.push_back(&*it);
+        }
+        if (searched < wanted.size()) return false;
+    }
 
-    for (std::uint64_t id : subtrees) {
-        const svgscene::Node* src = live_node(id);
-        svgscene::Node* dst = found[id];
+    for (const auto& entry : subtrees) {
+        const svgscene::Node* src = live_node(entry.first);
+        svgscene::Node* dst = found[entry.first];
         copy_own_content(*dst, *src);
         dst->children = src->children;
     }
-    for (std::uint64_t id : alone) copy_own_content(*found[id], *live_node(id));
+    for (const auto& entry : alone) copy_own_content(*found[entry.first], *live_node(entry.first));
     return true;
 }
 
@@ -142,7 +202,9 @@ void PackageScene::sync_part_container(int index, const svgscene::ChangeSet* cha
     if (svgscene::Scene* live = scene(index)) {
         svgscene::Node& container = p->document.root;
         if (changes && sync_containers(container, *live, *changes)) {
-            if (part_sync_oracle_on() && !same_tree(container, live->document.root)) {
+            // Another open transaction's pending edits legitimately sit in the live tree only.
+            if (part_sync_oracle_on() && open_transactions_ == 0 &&
+                !same_tree(container, live->document.root)) {
                 std::fprintf(stderr,
                              "OVRA_PART_SYNC_ORACLE: part %d: the container sync differs from "
                              "the working tree \xe2\x80\x94 repaired by a whole copy\n",

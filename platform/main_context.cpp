@@ -4,6 +4,10 @@
 #include <glib.h>
 
 #include <atomic>
+#include <exception>
+#include <string>
+
+#include "platform/process_info.h"
 
 namespace platform {
 namespace {
@@ -12,8 +16,18 @@ namespace {
 std::atomic<GMainContext*> g_context{nullptr};
 std::atomic<DrainFn> g_drain{nullptr};
 
+// Exceptions must not unwind through GLib's dispatch: a job that throws is reported. The jobs
+// queued behind it still run, as every job brought its own wake-up.
 gboolean run_drain(gpointer) {
-    if (DrainFn drain = g_drain.load()) drain();
+    DrainFn drain = g_drain.load();
+    if (!drain) return G_SOURCE_REMOVE;
+    try {
+        drain();
+    } catch (const std::exception& e) {
+        debugger_output(std::string("[Quorvel] a main-queue job failed: ") + e.what() + "\n");
+    } catch (...) {
+        debugger_output("[Quorvel] a main-queue job failed\n");
+    }
     return G_SOURCE_REMOVE;
 }
 

@@ -12,7 +12,8 @@ using DrainFn = void (*)();
 bool main_context_install(DrainFn drain);
 
 // Adds one idle source to the recorded context that calls the drain function once. Any thread.
-// False when nothing was installed.
+// False when nothing was installed. An exception thrown out of the drain is caught and reported
+// on the debugger channel.
 bool main_context_wake();
 
 // Runs one iteration of the recorded context (or the default one); true when a source ran.

@@ -109,6 +109,7 @@ Mat3 parse_transform(const std::string& text) {
 
 Path parse_path_data(const std::string& text) {
     Path path;
+    path.segments.reserve(text.size() / 16);  // a guess; typical segments take 8 to 40 bytes
     std::size_t pos = 0;
     Point current, start, last_control;
     char command = 0, previous = 0;

@@ -300,9 +300,23 @@ std::vector<std::vector<Point>> Path::flatten(double tolerance) const {
     std::vector<Point> poly;
     Point current, start;
     std::vector<Cubic> arc;
+    std::size_t emitted = 0;  // points in `lines`
     auto emit = [&] {
-        if (poly.size() >= 2) lines.push_back(std::move(poly));
+        if (poly.size() >= 2) {
+            emitted += poly.size();
+            lines.push_back(std::move(poly));
+        }
         poly.clear();
+    };
+    // Subdivision may yield 2^24 points per cubic, which coordinates far beyond the tolerance
+    // (1e100, say) reach for every cubic. Start each cubic deep enough that the whole path stays
+    // within the point budget; ordinary paths never come near it.
+    auto flatten_within_budget = [&](const Cubic& k, double tol) {
+        const std::size_t used = emitted + poly.size();
+        const std::size_t left = used < kMaxFlattenPoints ? kMaxFlattenPoints - used : 1;
+        int start_depth = 0;
+        while (start_depth < 24 && (std::size_t{1} << (24 - start_depth)) > left) ++start_depth;
+        flatten_cubic(k, tol, poly, start_depth);
     };
     for (const Segment& s : segments) {
         switch (s.kind) {
@@ -316,18 +330,18 @@ std::vector<std::vector<Point>> Path::flatten(double tolerance) const {
                 current = s.p1;
                 break;
             case SegmentKind::quadratic:
-                flatten_cubic(raise_quadratic(current, s.p1, s.p2), tolerance, poly, 0);
+                flatten_within_budget(raise_quadratic(current, s.p1, s.p2), tolerance);
                 current = s.p2;
                 break;
             case SegmentKind::cubic:
-                flatten_cubic(Cubic{current, s.p1, s.p2, s.p3}, tolerance, poly, 0);
+                flatten_within_budget(Cubic{current, s.p1, s.p2, s.p3}, tolerance);
                 current = s.p3;
                 break;
             case SegmentKind::arc:
                 arc.clear();
                 arc_to_cubics(current, s.rx, s.ry, s.rotation, s.large_arc, s.sweep, s.p1, arc,
                               0.2 * tolerance);
-                for (const Cubic& k : arc) flatten_cubic(k, 0.8 * tolerance, poly, 0);
+                for (const Cubic& k : arc) flatten_within_budget(k, 0.8 * tolerance);
                 current = s.p1;
                 break;
             case SegmentKind::close:

@@ -2,11 +2,15 @@
 // Algorithms over outlines that are not members of Path: arc conversion, cubic extrema and
 // cubic flattening. Path's own transform/bounds/flatten/contains are in path_geometry.cpp too.
 
+#include <cstddef>
 #include <vector>
 
 #include "svgscene/geometry_types.h"
 
 namespace svgscene {
+
+// Points one Path::flatten may produce before further cubics are flattened more coarsely.
+inline constexpr std::size_t kMaxFlattenPoints = std::size_t{1} << 22;
 
 // Appends the cubics of one SVG elliptical arc from `start` to `end`; nothing when they are
 // equal. Non-finite input gives a single straight cubic so output stays bounded.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "svgscene/change.h"
+#include "svgscene/geometry_types.h"
 #include "svgscene/node.h"
 #include "svgscene/scene_binding.h"
 #include "svgscene/transaction.h"
@@ -18,6 +19,10 @@
 namespace svgscene {
 
 struct FrameSyncCache;
+enum class AlignMode : std::int32_t;
+enum class AlignReference : std::int32_t;
+enum class DistributeMode : std::int32_t;
+struct DistributeSpacing;
 
 // Owns the document and its history. Borrows the observers: whoever registers one keeps it
 // alive while registered and removes it (remove_observer) before destroying it. Code that
@@ -52,6 +57,17 @@ public:
     // Checks run by commit that keep area frames and text wraps in step (frame_sync.cpp).
     void net_area_frame_pairs(Transaction& tx);
     void net_text_wraps(Transaction& tx);
+
+    // Whether a click may select the node: neither it nor an ancestor is hidden or locked
+    // (hit_filter.cpp).
+    [[nodiscard]] bool is_unlocked_and_visible(std::uint64_t id);
+    // Moves a ruler guide to a whole-unit coordinate as one "Move Guide" step (guides.cpp).
+    bool move_guide(std::uint64_t id, double coordinate);
+    // Align and distribute selected items as one "position" step (align_distribute.cpp).
+    bool align(const std::vector<std::uint64_t>& ids, AlignMode mode, AlignReference reference,
+               const Rect& reference_rect, bool visual_bounds, std::uint64_t key_id = 0);
+    bool distribute(const std::vector<std::uint64_t>& ids, DistributeMode mode,
+                    bool visual_bounds, std::uint64_t key_id, const DistributeSpacing& spacing);
 
     std::unordered_map<std::uint64_t, Node*> id_index;
     std::unordered_map<std::uint64_t, std::uint64_t> parent_index;

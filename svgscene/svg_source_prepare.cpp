@@ -33,8 +33,8 @@ std::size_t declaration_end(const std::string& text, std::size_t pos, bool* has_
     return text.size();
 }
 
-std::map<std::string, std::string> read_entities(const std::string& decl) {
-    std::map<std::string, std::string> table;
+std::map<std::string, std::string, std::less<>> read_entities(const std::string& decl) {
+    std::map<std::string, std::string, std::less<>> table;
     std::size_t from = 0;
     while (true) {
         const std::size_t at = decl.find("<!ENTITY", from);
@@ -55,7 +55,7 @@ std::map<std::string, std::string> read_entities(const std::string& decl) {
     return table;
 }
 
-void expand_entities(PreparedSvgSource& result, const std::map<std::string, std::string>& table) {
+void expand_entities(PreparedSvgSource& result, const std::map<std::string, std::string, std::less<>>& table) {
     const std::string& in = result.text;
     std::string out;
     out.reserve(in.size());
@@ -66,9 +66,11 @@ void expand_entities(PreparedSvgSource& result, const std::map<std::string, std:
         if (amp == npos) break;
         out.append(in, pos, amp - pos);
         pos = amp;
-        const std::size_t semi = in.find(';', amp + 1);
-        if (!capped && semi != npos && semi - amp <= 40) {
-            auto it = table.find(in.substr(amp + 1, semi - amp - 1));
+        // Only the 40 bytes after "&" can hold the ";": looking further would make a text full
+        // of "&" quadratic.
+        const std::size_t semi = std::string_view(in).substr(amp + 1, 40).find(';');
+        if (!capped && semi != npos) {
+            auto it = table.find(std::string_view(in).substr(amp + 1, semi));
             if (it != table.end()) {
                 // Values are not rescanned, so growth is linear in the number of references;
                 // still, many references to a large value could exhaust memory.
@@ -81,7 +83,7 @@ void expand_entities(PreparedSvgSource& result, const std::map<std::string, std:
                 } else {
                     out += it->second;
                     ++result.entities_expanded;
-                    pos = semi + 1;
+                    pos = amp + semi + 2;
                     continue;
                 }
             }

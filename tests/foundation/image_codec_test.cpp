@@ -132,6 +132,70 @@ TEST(ImageDecode, EveryFormatDecodesItsPixels) {
     }
 }
 
+TEST(ImageDecode, BmpLayouts) {
+    using test::put32le;
+    ByteVec two_colours;  // colour table: red, blue (stored B, G, R, 0)
+    for (std::uint32_t c : {0x00ff0000u, 0x000000ffu}) put32le(two_colours, c);
+    ByteVec black_white;
+    for (std::uint32_t c : {0x00000000u, 0x00ffffffu}) put32le(black_white, c);
+    ByteVec v5_masks;  // after the first 40 bytes of a v5 header: the masks R, G, B, A
+    for (std::uint32_t m : {0x00ff0000u, 0x0000ff00u, 0x000000ffu, 0xff000000u})
+        put32le(v5_masks, m);
+    ByteVec masks565;
+    for (std::uint32_t m : {0xf800u, 0x07e0u, 0x001fu}) put32le(masks565, m);
+    const Rgba translucent{10, 20, 30, 128};
+    struct Case {
+        const char* name;
+        ByteVec bytes;
+        int width, height;
+        std::vector<Rgba> pixels;  // row by row, top first
+        bool alpha;
+    } cases[] = {
+        {"8-bit colour table, top-down",
+         test::bmp_raw(2, -2, 8, 0, 40, {}, two_colours, {0, 1, 0, 0, 1, 0, 0, 0}), 2, 2,
+         {kRed, kBlue, kBlue, kRed}, false},
+        {"1-bit, bottom-up", test::bmp_raw(3, 1, 1, 0, 40, {}, black_white, {0xa0, 0, 0, 0}), 3, 1,
+         {kWhite, Rgba{0, 0, 0, 255}, kWhite}, false},
+        {"32-bit v5 with an alpha mask", test::bmp_raw(1, 1, 32, 3, 124, v5_masks, {}, {30, 20, 10, 128}),
+         1, 1, {translucent}, true},
+        {"16-bit 5-6-5 masks", test::bmp_raw(2, 1, 16, 3, 40, {}, masks565, {0x00, 0xf8, 0x1f, 0x00}),
+         2, 1, {kRed, kBlue}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ovraqv::DecodedImage out = decode(c.bytes);
+        ASSERT_EQ(out.width, c.width);
+        ASSERT_EQ(out.height, c.height);
+        EXPECT_EQ(out.has_alpha, c.alpha);
+        for (int i = 0; i < c.width * c.height; ++i)
+            EXPECT_EQ(test::pixel(out, i % c.width, i / c.width), c.pixels[i]) << i;
+    }
+    // Run-length compressed bitmaps are not read: a clean failure.
+    const ByteVec rle = test::bmp_raw(2, 2, 8, 1, 40, {}, two_colours, {2, 0, 0, 1});
+    ovraqv::DecodedImage out;
+    EXPECT_FALSE(decode_image(rle.data(), rle.size(), 0, &out));
+}
+
+TEST(ImageDecode, PhotoshopCompositesAndCmykTiff) {
+    const auto img = test::quadrants(9, 5, kRed, kGreen, kBlue, kWhite);
+    const auto picture = decode(test::psd_bytes(img, 3, 3, 0, 0, 0, /*rle=*/true));
+    EXPECT_EQ(picture.pixels, img.pixels);
+    // Gray and RGB would look alike here; a one-channel gray file keeps channel 0 everywhere.
+    const auto gray = decode(test::psd_bytes(img, 1, 1));
+    EXPECT_EQ(test::pixel(gray, 8, 4), kWhite);
+    EXPECT_EQ(test::pixel(gray, 0, 0), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(test::pixel(gray, 0, 4), (Rgba{0, 0, 0, 255}));
+
+    // Four CMYK quadrants: cyan, magenta / yellow, black.
+    const auto cmyk = test::quadrants(8, 6, Rgba{255, 0, 0, 0}, Rgba{0, 255, 0, 0},
+                                      Rgba{0, 0, 255, 0}, Rgba{0, 0, 0, 255});
+    const auto rgb = decode(test::tiff_bytes(cmyk, 0, 0, 0, 0, 1, /*cmyk=*/true));
+    EXPECT_EQ(test::pixel(rgb, 0, 0), (Rgba{0, 255, 255, 255}));
+    EXPECT_EQ(test::pixel(rgb, 7, 0), (Rgba{255, 0, 255, 255}));
+    EXPECT_EQ(test::pixel(rgb, 0, 5), (Rgba{255, 255, 0, 255}));
+    EXPECT_EQ(test::pixel(rgb, 7, 5), (Rgba{0, 0, 0, 255}));
+}
+
 // Valid files of every format this program decodes.
 std::vector<std::pair<const char*, ByteVec>> sample_files() {
     const auto img = test::quadrants(16, 12, kRed, kGreen, kBlue, kWhite);

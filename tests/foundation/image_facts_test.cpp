@@ -34,6 +34,12 @@ ByteVec phys(std::uint32_t x, std::uint32_t y, std::uint8_t unit) {
     return d;
 }
 
+// The classic 1 x 1 transparent GIF.
+const ByteVec kTinyGif = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                          0x00, 0x00, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04,
+                          0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01,
+                          0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
+
 TEST(ImageFacts, ResolutionBySourceOfEachFormat) {
     const ByteVec png = encoded("image/png");
     const ByteVec jpeg = encoded("image/jpeg");
@@ -66,6 +72,7 @@ TEST(ImageFacts, ResolutionBySourceOfEachFormat) {
          test::jpeg_with_segment(jpeg, 0xe1, test::exif_payload(0, 200, 0)), 200, 200},
         {"bmp pixels per metre", test::bmp_bytes(img, 3780, 3780), 96.012, 96.012},
         {"bmp without resolution", test::bmp_bytes(img, 0, 0), 72, 72},
+        {"gif has none", kTinyGif, 72, 72},
         {"tiff resolution in inches", test::tiff_bytes(img, 0, 300, 150, 2), 300, 150},
     };
     for (const Case& c : cases) {
@@ -95,6 +102,7 @@ TEST(ImageFacts, PixelFormatTypeAndFrames) {
         {"jpeg", encoded("image/jpeg"), "public.jpeg", "RGB", 8, 1, false},
         {"three-page tiff", test::tiff_bytes(img, 0, 0, 0, 0, 3), "public.tiff", "RGB", 8, 3, true},
         {"bmp", test::bmp_bytes(img, 0, 0), "com.microsoft.bmp", "RGB", 8, 1, false},
+        {"transparent gif", kTinyGif, "com.compuserve.gif", "RGB", 8, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -89,10 +89,35 @@ inline ByteVec bmp_bytes(const ovraqv::DecodedImage& img, std::int32_t ppm_x, st
     return v;
 }
 
+// A BMP of any layout: `rows` are the stored rows (padding included), `extra` the bytes
+// between the 40-or-more-byte information header and the pixels (masks, colour table).
+inline ByteVec bmp_raw(std::int32_t width, std::int32_t height, int bpp, int compression,
+                       std::uint32_t header_size, const ByteVec& header_tail, const ByteVec& extra,
+                       const ByteVec& pixels) {
+    ByteVec v;
+    put_text(v, "BM");
+    const std::uint32_t offset = 14 + header_size + static_cast<std::uint32_t>(extra.size());
+    put32le(v, offset + static_cast<std::uint32_t>(pixels.size()));
+    put32le(v, 0);
+    put32le(v, offset);
+    put32le(v, header_size);
+    put32le(v, static_cast<std::uint32_t>(width));
+    put32le(v, static_cast<std::uint32_t>(height));
+    put16le(v, 1);
+    put16le(v, static_cast<std::uint32_t>(bpp));
+    put32le(v, static_cast<std::uint32_t>(compression));
+    for (int i = 0; i < 5; ++i) put32le(v, 0);  // size, resolution, colours used, important
+    v.insert(v.end(), header_tail.begin(), header_tail.end());
+    while (v.size() < 14 + header_size) v.push_back(0);
+    v.insert(v.end(), extra.begin(), extra.end());
+    v.insert(v.end(), pixels.begin(), pixels.end());
+    return v;
+}
+
 // A little-endian TIFF with `pages` copies of an uncompressed RGBA image (unassociated alpha),
 // the orientation tag when it is not 0, and a resolution when x_res is above 0.
 inline ByteVec tiff_bytes(const ovraqv::DecodedImage& img, int orientation = 0, double x_res = 0,
-                          double y_res = 0, int unit = 0, int pages = 1) {
+                          double y_res = 0, int unit = 0, int pages = 1, bool cmyk = false) {
     ByteVec v;
     put_text(v, "II");
     put16le(v, 42);
@@ -102,7 +127,7 @@ inline ByteVec tiff_bytes(const ovraqv::DecodedImage& img, int orientation = 0, 
         std::vector<Entry> e;
         const std::uint32_t bytes = static_cast<std::uint32_t>(img.pixels.size());
         // Layout after the directory: bits-per-sample array, two rationals, then pixels.
-        const int entries = 11 + (orientation ? 1 : 0) + (x_res > 0 ? 3 : 0);
+        const int entries = (cmyk ? 10 : 11) + (orientation ? 1 : 0) + (x_res > 0 ? 3 : 0);
         const std::uint32_t dir = static_cast<std::uint32_t>(v.size());
         const std::uint32_t extra = dir + 2 + entries * 12 + 4;
         const std::uint32_t bps_at = extra, xr_at = extra + 8, yr_at = extra + 16;
@@ -111,7 +136,7 @@ inline ByteVec tiff_bytes(const ovraqv::DecodedImage& img, int orientation = 0, 
         e.push_back({257, 4, 1, static_cast<std::uint32_t>(img.height)});
         e.push_back({258, 3, 4, bps_at});
         e.push_back({259, 3, 1, 1});
-        e.push_back({262, 3, 1, 2});
+        e.push_back({262, 3, 1, cmyk ? 5u : 2u});  // separated (CMYK) or RGB
         e.push_back({273, 4, 1, pix_at});
         if (orientation) e.push_back({274, 3, 1, static_cast<std::uint32_t>(orientation)});
         e.push_back({277, 3, 1, 4});
@@ -123,7 +148,7 @@ inline ByteVec tiff_bytes(const ovraqv::DecodedImage& img, int orientation = 0, 
         }
         e.push_back({284, 3, 1, 1});
         if (x_res > 0) e.push_back({296, 3, 1, static_cast<std::uint32_t>(unit)});
-        e.push_back({338, 3, 1, 2});
+        if (!cmyk) e.push_back({338, 3, 1, 2});  // unassociated alpha
         put16le(v, static_cast<std::uint32_t>(e.size()));
         for (const Entry& x : e) {
             put16le(v, x.tag), put16le(v, x.type), put32le(v, x.count);
@@ -140,10 +165,35 @@ inline ByteVec tiff_bytes(const ovraqv::DecodedImage& img, int orientation = 0, 
     return v;
 }
 
+// PackBits: runs of two or more equal bytes repeat, everything else is copied literally.
+inline ByteVec pack_bits(const ByteVec& row) {
+    ByteVec out;
+    std::size_t i = 0;
+    while (i < row.size()) {
+        std::size_t run = 1;
+        while (i + run < row.size() && run < 128 && row[i + run] == row[i]) ++run;
+        if (run >= 2) {
+            out.push_back(static_cast<std::uint8_t>(257 - run)), out.push_back(row[i]);
+            i += run;
+            continue;
+        }
+        std::size_t lit = 1;
+        while (i + lit < row.size() && lit < 128 &&
+               !(i + lit + 1 < row.size() && row[i + lit] == row[i + lit + 1]))
+            ++lit;
+        out.push_back(static_cast<std::uint8_t>(lit - 1));
+        out.insert(out.end(), row.begin() + static_cast<long>(i),
+                   row.begin() + static_cast<long>(i + lit));
+        i += lit;
+    }
+    return out;
+}
+
 // A version 1 Photoshop file: raw planar composite of an RGB image (3 channels, or 4 with
 // alpha), or just a header with the given mode and channel count when `img` is empty.
 inline ByteVec psd_bytes(const ovraqv::DecodedImage& img, int mode, int channels,
-                         std::uint32_t res_fixed = 0, int width = 0, int height = 0) {
+                         std::uint32_t res_fixed = 0, int width = 0, int height = 0,
+                         bool rle = false) {
     ByteVec v;
     put_text(v, "8BPS");
     put16be(v, 1);
@@ -166,11 +216,19 @@ inline ByteVec psd_bytes(const ovraqv::DecodedImage& img, int mode, int channels
     put32be(v, static_cast<std::uint32_t>(res.size()));
     v.insert(v.end(), res.begin(), res.end());
     put32be(v, 0);  // layers
-    put16be(v, 0);  // raw
-    if (!img.pixels.empty())
-        for (int c = 0; c < channels; ++c)
-            for (std::size_t i = 0; i < img.pixels.size() / 4; ++i)
-                v.push_back(img.pixels[i * 4 + c]);
+    put16be(v, rle ? 1 : 0);
+    if (img.pixels.empty()) return v;
+    std::vector<ByteVec> rows;  // channel by channel, top to bottom
+    for (int c = 0; c < channels; ++c)
+        for (int y = 0; y < img.height; ++y) {
+            ByteVec row;
+            for (int x = 0; x < img.width; ++x)
+                row.push_back(img.pixels[(static_cast<std::size_t>(y) * img.width + x) * 4 + c]);
+            rows.push_back(rle ? pack_bits(row) : row);
+        }
+    if (rle)
+        for (const ByteVec& r : rows) put16be(v, static_cast<std::uint32_t>(r.size()));
+    for (const ByteVec& r : rows) v.insert(v.end(), r.begin(), r.end());
     return v;
 }
 
@@ -257,7 +315,6 @@ inline ByteVec jpeg_with_segment(const ByteVec& jpeg, std::uint8_t marker, const
 inline ByteVec exif_payload(int orientation, double x_res = 0, int unit = 0) {
     ByteVec v;
     put_text(v, std::string("Exif\0\0", 6));
-    const std::size_t tiff = v.size();
     put_text(v, "MM");
     put16be(v, 42);
     put32be(v, 8);
@@ -269,7 +326,6 @@ inline ByteVec exif_payload(int orientation, double x_res = 0, int unit = 0) {
     if (x_res > 0 && unit) put16be(v, 296), put16be(v, 3), put32be(v, 1), put16be(v, unit), put16be(v, 0);
     put32be(v, 0);
     if (x_res > 0) put32be(v, static_cast<std::uint32_t>(x_res * 100)), put32be(v, 100);
-    (void)tiff;
     return v;
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -85,6 +86,16 @@ TEST_F(PlatformServices, JobsPostedDuringADrainOrANestedLoopKeepTheirOrder) {
                                                   "posted by the modal job", "worker 1",
                                                   "worker 2", "modal end"}));
     for (std::thread::id id : j.threads) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST_F(PlatformServices, AThrowingJobDoesNotStrandTheJobsBehindIt) {
+    pump_until([] { return !platform::main_context_iteration(false); });
+    Journal j;
+    post_to_main_window([] { throw std::runtime_error("broken job"); });
+    post_to_main_window([&] { j.add("after"); });
+    // The exception stops at the main loop's edge; the next job still runs.
+    pump_until([&] { return j.size() == 1; });
+    EXPECT_EQ(j.events, std::vector<std::string>{"after"});
 }
 
 TEST_F(PlatformServices, EmptyJobsWakeNothing) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/gfx/cmyk_profile_fixture.h"
+
 namespace gfx {
 namespace {
 
@@ -100,7 +102,7 @@ struct JpegJump {
 };
 
 // An 8 x 8 JPEG of one CMYK colour, stored inverted as Adobe's encoder does, in `space`.
-Bytes adobe_cmyk_jpeg(J_COLOR_SPACE space, const std::uint8_t ink[4]) {
+Bytes adobe_cmyk_jpeg(J_COLOR_SPACE space, const std::uint8_t ink[4], const Bytes& icc = {}) {
     jpeg_compress_struct c{};
     JpegJump err{};
     c.err = jpeg_std_error(&err.mgr);
@@ -113,6 +115,7 @@ Bytes adobe_cmyk_jpeg(J_COLOR_SPACE space, const std::uint8_t ink[4]) {
     jpeg_set_colorspace(&c, space);  // writes the Adobe marker
     jpeg_set_quality(&c, 100, TRUE);
     jpeg_start_compress(&c, TRUE);
+    if (!icc.empty()) jpeg_write_icc_profile(&c, icc.data(), static_cast<unsigned>(icc.size()));
     std::uint8_t row[32];
     for (int x = 0; x < 8; ++x)
         for (int k = 0; k < 4; ++k) row[x * 4 + k] = static_cast<std::uint8_t>(255 - ink[k]);
@@ -133,14 +136,17 @@ TEST(ImageDecoder, CmykAndYcckJpegsBecomeRgb) {
         J_COLOR_SPACE space;
         std::uint8_t ink[4];
         std::uint8_t rgb[3];
+        Bytes icc;
     } cases[] = {
-        {"cmyk cyan", JCS_CMYK, {255, 0, 0, 0}, {0, 255, 255}},
-        {"cmyk half black", JCS_CMYK, {0, 0, 0, 128}, {127, 127, 127}},
-        {"ycck yellow", JCS_YCCK, {0, 0, 255, 0}, {255, 255, 0}},
+        {"cmyk cyan", JCS_CMYK, {255, 0, 0, 0}, {0, 255, 255}, {}},
+        {"cmyk half black", JCS_CMYK, {0, 0, 0, 128}, {127, 127, 127}, {}},
+        {"ycck yellow", JCS_YCCK, {0, 0, 255, 0}, {255, 255, 0}, {}},
+        {"cmyk cyan through its embedded profile", JCS_CMYK, {255, 0, 0, 0}, {0, 255, 0},
+         test::green_cmyk_profile()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes jpeg = adobe_cmyk_jpeg(c.space, c.ink);
+        const Bytes jpeg = adobe_cmyk_jpeg(c.space, c.ink, c.icc);
         std::unique_ptr<ImageDecoder> d = open_image_decoder(jpeg.data(), jpeg.size());
         ASSERT_TRUE(d);
         EXPECT_EQ(d->pixel_format().color_model, ImageColorModel::cmyk);
@@ -178,6 +184,57 @@ TEST(ImageDecoder, TruncatedAndHugeGifAndWebpFailCleanly) {
         if (d) {
             EXPECT_FALSE(error.empty());
         }
+    }
+}
+
+// A 16 x 16 gray progressive JPEG that sends every AC coefficient in its own band, refined one
+// bit at a time: `refinements` + 1 scans per coefficient.
+Bytes many_scan_jpeg(int refinements) {
+    jpeg_compress_struct c{};
+    JpegJump err{};
+    c.err = jpeg_std_error(&err.mgr);
+    jpeg_create_compress(&c);
+    unsigned char* buf = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buf, &size);
+    c.image_width = 16, c.image_height = 16, c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    std::vector<jpeg_scan_info> scans;
+    scans.push_back({1, {0}, 0, 0, 0, 0});
+    for (int k = 1; k < 64; ++k) {
+        scans.push_back({1, {0}, k, k, 0, refinements});
+        for (int ah = refinements; ah > 0; --ah) scans.push_back({1, {0}, k, k, ah, ah - 1});
+    }
+    c.scan_info = scans.data();
+    c.num_scans = static_cast<int>(scans.size());
+    jpeg_start_compress(&c, TRUE);
+    std::uint8_t row[16];
+    while (c.next_scanline < 16) {
+        for (int x = 0; x < 16; ++x) row[x] = static_cast<std::uint8_t>(x * 16 + c.next_scanline);
+        JSAMPROW rows[1] = {row};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    Bytes out(buf, buf + size);
+    std::free(buf);
+    return out;
+}
+
+TEST(ImageDecoder, ProgressiveJpegsWithAbsurdScanCountsAreRefused) {
+    struct Case {
+        int refinements;
+        bool decodes;
+    } cases[] = {{3, true}, {9, false}};  // 253 scans, 631 scans
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refinements);
+        const Bytes jpeg = many_scan_jpeg(c.refinements);
+        std::unique_ptr<ImageDecoder> d = open_image_decoder(jpeg.data(), jpeg.size());
+        ASSERT_TRUE(d);
+        RgbaImage out;
+        std::string error;
+        EXPECT_EQ(d->decode_rgba(0, 0, &out, &error), c.decodes) << error;
     }
 }
 

@@ -9,3 +9,8 @@ set_tests_properties(idml_new_document_under_german_locale PROPERTIES
 add_test(NAME idml_part_sync_oracle COMMAND idml_tests --gtest_filter=PartContainerSync.*)
 set_tests_properties(idml_part_sync_oracle PROPERTIES
                      ENVIRONMENT "OVRA_PART_SYNC_ORACLE=1" LABELS "idml")
+# Preview index numbers (Ppi) are written and read without the user's locale.
+add_test(NAME idml_preview_entry_under_german_locale
+         COMMAND idml_tests --gtest_filter=PreviewEntry.*)
+set_tests_properties(idml_preview_entry_under_german_locale PROPERTIES
+                     ENVIRONMENT "LC_ALL=de_DE.UTF-8" LABELS "idml")

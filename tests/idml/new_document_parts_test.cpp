@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "idml/new_document_assembly.h"
+#include "idml/new_document_preference_defaults.h"
 #include "idml/new_document_preferences.h"
 #include "idml/new_document_spreads.h"
 #include "idml/new_document_stories.h"
@@ -232,6 +233,36 @@ TEST(NewDocumentStories, BackingStoryAndStory) {
     const std::string story = idml::write_new_story("u108");
     EXPECT_NE(story.find("\t<Story Self=\"u108\" AppliedTOCStyle=\"n\""), std::string::npos);
     EXPECT_NE(story.find("\t\t\t\t<Content></Content>\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewDocumentPreferenceDefaults, TextsAndOrder) {
+    EXPECT_EQ(idml::default_preference_xml("ButtonPreference"), "\t<ButtonPreference Name=\"\" />");
+    EXPECT_EQ(idml::default_preference_xml("CjkGridPreference"),
+              "\t<CjkGridPreference ShowAllLayoutGrids=\"false\" ShowAllFrameGrids=\"true\" "
+              "MinimumScale=\"50\" SnapToLayoutGrid=\"false\" ColorEveryNthCell=\"10\" "
+              "SingleLineColorMode=\"true\" ICFMode=\"false\" UseCircularCells=\"false\" "
+              "ShowCharacterCount=\"true\">\n"
+              "\t\t<Properties>\n"
+              "\t\t\t<LayoutGridColorIndex type=\"enumeration\">GridGreen</LayoutGridColorIndex>\n"
+              "\t\t</Properties>\n"
+              "\t</CjkGridPreference>");
+    const std::string print = idml::default_preference_xml("PrintPreference");
+    EXPECT_NE(print.find("\t\t\t<PaperSizeRect Left=\"0\" Top=\"0\" Right=\"0\" Bottom=\"0\" />\n"),
+              std::string::npos);
+    EXPECT_NE(idml::default_preference_xml("FootnoteOption").find(" SeparatorText=\"&#x9;\" "),
+              std::string::npos);
+    EXPECT_EQ(idml::default_preference_xml("GridPreference"), "");
+    EXPECT_EQ(idml::default_preference_xml(""), "");
+
+    EXPECT_EQ(idml::preference_order_index("ButtonPreference"), 0);
+    EXPECT_EQ(idml::preference_order_index("DocumentPreference"), 25);
+    EXPECT_EQ(idml::preference_order_index("EPubFixedLayoutExportPreference"), 40);
+    EXPECT_EQ(idml::preference_order_index("buttonpreference"), -1);
+    EXPECT_EQ(idml::preference_order_index(""), -1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "idml/package_scene.h"
+#include "idml/package_transaction.h"
 #include "idml/part_container_sync.h"
 #include "svgscene/xml_reader.h"
 #include "tests/idml/zip_test_util.h"
@@ -59,23 +60,11 @@ struct Fixture {
     svgscene::Scene& live() { return *package.live_scene(story); }
     std::uint64_t id(const std::string& self) { return self_id(live().document.root, self); }
 
-    // Edits the live scene in one transaction and commits it as a package step, the way a
-    // package transaction does.
+    // Edits the story in one package transaction and commits it as a step.
     void commit(const std::string& label, const std::function<void(svgscene::Transaction&)>& edit) {
-        svgscene::Transaction tx = live().begin(label);
-        edit(tx);
-        idml::PackageStep step;
-        step.label = label;
-        idml::PartEdit e;
-        e.part = story;
-        e.changes = live().commit_detached(tx);
-        step.edits.push_back(std::move(e));
-        idml::PackageStep* stored = package.history.push(std::move(step));
-        idml::TouchedIds touched;
-        for (auto& edit_record : stored->edits)
-            package.apply_edit(edit_record, Direction::commit, touched);
-        ++package.revision;
-        for (auto* o : package.observers) o->on_step(*stored, Direction::commit, touched);
+        idml::PackageTransaction t = package.begin(label);
+        edit(*t.part_txn(story));
+        EXPECT_TRUE(package.commit(t));
     }
 
     void set(const std::string& self, const std::string& value) {
@@ -358,4 +347,68 @@ TEST(PackageHistory, WholePartEdits) {
     EXPECT_FALSE(f.package.part(index)->removed);
     EXPECT_EQ(f.package.part(index)->bytes, "new bytes");
     EXPECT_EQ(f.package.part_index("Resources/Extra.bin"), index);
+}
+
+TEST(PackageHistory, SavedPositionFollowsTheHistoryEdits) {
+    struct Case {
+        const char* what;
+        std::function<void(Fixture&)> run;
+        std::uint64_t position;
+        std::size_t steps;
+        std::int32_t saved;
+    };
+    auto commits = [](Fixture& f, int n) {
+        for (int i = 0; i < n; ++i) f.set("p1", std::to_string(f.package.history.steps.size()));
+    };
+    const std::vector<Case> cases{
+        {"a push below the saved position cuts it; discarding the burst brings it back",
+         [&](Fixture& f) {
+             commits(f, 3);
+             f.package.mark_saved();
+             ASSERT_TRUE(f.package.undo());
+             ASSERT_TRUE(f.package.undo());
+             commits(f, 1);
+             EXPECT_EQ(f.package.history.saved_position, -1);
+             ASSERT_TRUE(f.package.discard_steps_since(1));
+         },
+         1, 3, 3},
+        {"merging from below the saved position", [&](Fixture& f) {
+             commits(f, 2);
+             f.package.mark_saved();
+             commits(f, 2);
+             ASSERT_TRUE(f.package.merge_steps_since(1));
+         },
+         2, 2, -1},
+        {"merging from the saved position keeps it", [&](Fixture& f) {
+             commits(f, 1);
+             f.package.mark_saved();
+             commits(f, 2);
+             ASSERT_TRUE(f.package.merge_steps_since(1));
+         },
+         2, 2, 1},
+        {"discarding below the saved position", [&](Fixture& f) {
+             commits(f, 3);
+             f.package.mark_saved();
+             ASSERT_TRUE(f.package.discard_steps_since(1));
+         },
+         1, 1, -1},
+        {"a rolled-back group that had been saved", [&](Fixture& f) {
+             commits(f, 1);
+             f.package.begin_step_group("g", StepGroupMode::Rollback);
+             commits(f, 2);
+             f.package.mark_saved();
+             f.package.set_refusal("no");
+             EXPECT_FALSE(f.package.end_step_group());
+         },
+         1, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        c.run(f);
+        EXPECT_EQ(f.package.history.position, c.position);
+        EXPECT_EQ(f.package.history.steps.size(), c.steps);
+        EXPECT_EQ(f.package.history.saved_position, c.saved);
+        EXPECT_EQ(f.stored_xml(), f.live_xml());
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "svgscene/path_data.h"
+
 using namespace svgscene;
 
 TEST(PathCommands, ParseFailuresAndRoundTrip) {
@@ -63,4 +65,29 @@ TEST(PathCommands, MapScalesAndMirrorsArcs) {
         {"", Mat3::scale(2, 2), ""},
     };
     for (const Case& c : cases) EXPECT_EQ(map_path_data(c.in, c.m), c.out) << c.in;
+}
+
+TEST(PathCommands, MappedArcsDrawTheMappedShape) {
+    // The rewritten text must draw what mapping the original geometry draws, mirrors included.
+    const char* paths[] = {"M0 0 A5 3 0 0 1 10 0", "M0 0 A5 3 30 1 0 10 4",
+                           "M2 1 a5 3 90 0 1 6 6", "M0 0 A4 4 45 0 0 3 7"};
+    const Mat3 matrices[] = {Mat3::scale(-1, 1),          Mat3::scale(1, -2),
+                             Mat3::scale(-2, -2),         Mat3{3, 0, 0, 3, 5, -4},
+                             Mat3{-1.5, 0, 0, 1.5, 2, 0}, Mat3::scale(2, 4)};
+    for (const char* d : paths) {
+        for (const Mat3& m : matrices) {
+            const std::string text = map_path_data(d, m);
+            if (text.empty()) continue;  // declined: the caller keeps a transform
+            Path expected = parse_path_data(d);
+            expected.transform(m, 0.001);
+            const Rect want = expected.bounds();
+            const Rect got = parse_path_data(text).bounds();
+            SCOPED_TRACE(std::string(d) + " -> " + text);
+            // Bounds approximate arcs to 0.01; a wrong bulge is off by whole units.
+            EXPECT_NEAR(got.left, want.left, 0.02);
+            EXPECT_NEAR(got.top, want.top, 0.02);
+            EXPECT_NEAR(got.right, want.right, 0.02);
+            EXPECT_NEAR(got.bottom, want.bottom, 0.02);
+        }
+    }
 }

@@ -9,12 +9,12 @@
 
 using namespace svgscene;
 
-TEST(ArcToCubics, PieceCountFollowsRadiusAndTolerance) {
+TEST(ArcToCubics, CubicCountFollowsRadiusAndTolerance) {
     struct Case {
         Point end;
         double r;
         double tolerance;
-        std::size_t pieces;
+        std::size_t cubics;
     };
     const Case cases[] = {
         {{200, 0}, 100, 0.01, 3},    // half circle r 100
@@ -26,7 +26,7 @@ TEST(ArcToCubics, PieceCountFollowsRadiusAndTolerance) {
     for (const Case& c : cases) {
         std::vector<Cubic> out;
         arc_to_cubics({0, 0}, c.r, c.r, 0, false, true, c.end, out, c.tolerance);
-        EXPECT_EQ(out.size(), c.pieces) << c.r << " at " << c.tolerance;
+        EXPECT_EQ(out.size(), c.cubics) << c.r << " at " << c.tolerance;
         ASSERT_FALSE(out.empty());
         EXPECT_EQ(out.back().p3.x, c.end.x);  // ends exactly on the given point
         EXPECT_EQ(out.back().p3.y, c.end.y);
@@ -139,4 +139,14 @@ TEST(PathTransform, TranslationInPlaceAndArcsAsCubics) {
     ASSERT_EQ(closed.segments.size(), 3u);
     EXPECT_EQ(closed.segments[1].kind, SegmentKind::line);
     EXPECT_EQ(closed.segments[1].p1.x, 2);
+}
+
+TEST(PathFlatten, HugeFiniteCoordinatesStayWithinBudget) {
+    // Each of these cubics alone would subdivide into 2^24 points at this tolerance.
+    std::string d = "M0 0";
+    for (int i = 0; i < 64; ++i) d += " C 1e100 0 -1e100 1e100 0 1";
+    const auto lines = parse_path_data(d).flatten(0.5);
+    std::size_t points = 0;
+    for (const auto& l : lines) points += l.size();
+    EXPECT_LE(points, kMaxFlattenPoints + 64);
 }

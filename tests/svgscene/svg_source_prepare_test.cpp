@@ -144,3 +144,11 @@ TEST(SvgSourcePrepare, ApplyEditsFromTheBack) {
     EXPECT_EQ(apply_source_edits(text, {{1, 2, "X"}, {4, 4, "Y"}, {4, 4, "Z"}, {0, 0, "<"}}), 4u);
     EXPECT_EQ(text, "<aXcdZYef");
 }
+
+TEST(SvgSourcePrepare, ManyAmpersandsStayLinear) {
+    // Every "&" looks ahead at most 40 bytes for its ";".
+    std::string src = "<!DOCTYPE s [<!ENTITY a 'x'>]><s>" + std::string(4 << 20, '&') + "&a;</s>";
+    const PreparedSvgSource r = prepare_svg_source(src);
+    EXPECT_EQ(r.entities_expanded, 1);
+    EXPECT_EQ(r.text.size(), (4u << 20) + 8);
+}

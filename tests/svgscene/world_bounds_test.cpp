@@ -31,7 +31,8 @@ TEST(WorldBounds, StrokeInkAndNonRendering) {
         "<rect id='in' width='10' height='10' stroke='#000' stroke-width='4' "
         "data-ovra-stroke-align='inside'/>"
         "<defs id='d'><rect width='10' height='10'/></defs>"
-        "<linearGradient id='lg'><rect width='10' height='10'/></linearGradient></svg>");
+        "<linearGradient id='lg'><rect width='10' height='10'/></linearGradient>"
+        "<use id='lost' href='#missing'/></svg>");
     struct Case {
         const char* id;
         bool visual;
@@ -41,7 +42,7 @@ TEST(WorldBounds, StrokeInkAndNonRendering) {
         {"s", true, {-2, -2, 12, 12}},  {"s", false, {0, 0, 10, 10}},
         {"s2", true, {-4, -4, 24, 24}}, {"out", true, {-4, -4, 14, 14}},
         {"in", true, {0, 0, 10, 10}},   {"d", false, {}},
-        {"lg", false, {}},
+        {"lg", false, {}},              {"lost", true, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(world_bounds_of(doc.root, by_id(doc, c.id)->nid, c.visual), c.box) << c.id;

@@ -1,0 +1,21 @@
+#pragma once
+// Plain XML text conversions of the package store: decoding the entity references of element
+// text, and the minimal escaping of values written into the program's own parts.
+
+#include <string>
+
+namespace idml {
+
+// The text with &amp; &lt; &gt; &quot; &apos; and valid numeric references decoded; any other
+// "&" stays as written. Never fails.
+[[nodiscard]] std::string xml_unescape(const std::string& text);
+
+}  // namespace idml
+
+namespace qv {
+
+// The text with & < > and the double quote written as entity references; every other byte, the
+// apostrophe and control characters included, is copied.
+[[nodiscard]] std::string xml_escape(const std::string& text);
+
+}  // namespace qv
