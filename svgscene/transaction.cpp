@@ -4,10 +4,10 @@
 #include <unordered_set>
 #include <utility>
 
+#include "foundation/ns_log.h"
 #include "svgscene/change_records.h"
 #include "svgscene/frame_sync_cache.h"
 #include "svgscene/scene.h"
-#include "svgscene/scene_log.h"
 
 namespace svgscene {
 
@@ -186,12 +186,12 @@ void Transaction::reorder(std::uint64_t node_id, std::uint64_t new_parent_id, st
     // Refused rather than applied: without a parent the node would be lost, and a parent inside
     // the moved subtree would make the subtree own itself and vanish from the tree.
     if (!new_parent || !holds_children(*new_parent)) {
-        scene_log("reorder refused: the new parent " + std::to_string(new_parent_id) +
+        ns::NSLog("reorder refused: the new parent " + std::to_string(new_parent_id) +
                   " names no node that can hold children");
         return;
     }
     if (contains_node(old_parent->children[old_index], new_parent)) {
-        scene_log("reorder refused: node " + std::to_string(new_parent_id) +
+        ns::NSLog("reorder refused: node " + std::to_string(new_parent_id) +
                   " lies inside the moved node " + std::to_string(node_id));
         return;
     }
