@@ -3,6 +3,7 @@
 // header directly. Every length and offset read from a file is added in 64 bits.
 #include "foundation/image_facts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -161,7 +162,10 @@ std::string icc_profile_description(const std::vector<std::uint8_t>& profile) {
             return text;
         }
         if (has_prefix(profile.data(), profile.size(), off, "mluc") && size >= 28) {
-            const std::uint64_t records = b.be32(off + 8), record_size = b.be32(off + 12);
+            const std::uint64_t record_size = b.be32(off + 12);
+            // With a record size of 0 every record is record 0: look at it once, not 2^32 times.
+            const std::uint64_t records = record_size == 0 ? std::min<std::uint64_t>(b.be32(off + 8), 1)
+                                                           : b.be32(off + 8);
             std::uint64_t pick = 0;
             for (std::uint64_t r = 0; r < records; ++r) {
                 const std::uint64_t at = 16 + record_size * r;

@@ -166,6 +166,11 @@ TEST(ImageFacts, IccProfileDescription) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(icc_profile_description(c.profile), c.expected);
     }
+    // Four billion records of size 0 all sit at one place: one look, not a four-billion-step walk.
+    ByteVec same_place = mluc({{"fr", u"Couleur"}});
+    same_place[8] = same_place[9] = same_place[10] = same_place[11] = 0xff;
+    same_place[12] = same_place[13] = same_place[14] = same_place[15] = 0;
+    EXPECT_EQ(icc_profile_description(icc_with_desc(same_place)), "Couleur");
     ByteVec huge_count = icc_with_desc(ascii);  // ASCII count + 12 wraps in 32 bits
     huge_count[144 + 8] = huge_count[144 + 9] = huge_count[144 + 10] = huge_count[144 + 11] = 0xff;
     EXPECT_EQ(icc_profile_description(huge_count), "");
