@@ -1,6 +1,7 @@
 #pragma once
 // A generated IDML package for the package-store benchmarks: `stories` story parts of varied
-// text adding up to about `megabytes` MB uncompressed, with container and designmap.
+// text adding up to about `megabytes` MB uncompressed, with container, designmap and the styles
+// part; every reference resolves.
 
 #include <cstdint>
 #include <string>
@@ -38,10 +39,17 @@ inline std::string generated_package(int stories, std::size_t megabytes) {
                "xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\">\n\t<rootfiles>\n\t\t"
                "<rootfile full-path=\"designmap.xml\" media-type=\"text/xml\"/>\n\t</rootfiles>\n"
                "</container>\n");
-    std::string designmap = decl + "<Document " + ns + " DOMVersion=\"19.0\" Self=\"d\">\n";
+    std::string designmap = decl + "<Document " + ns + " DOMVersion=\"19.0\" Self=\"d\">\n"
+                                   "\t<idPkg:Styles src=\"Resources/Styles.xml\"/>\n";
     for (int s = 0; s < stories; ++s)
         designmap += "\t<idPkg:Story src=\"Stories/Story_s" + std::to_string(s) + ".xml\"/>\n";
     add("designmap.xml", designmap + "</Document>\n");
+    // The styles the stories apply (or an edit may apply), so that a validation finds nothing.
+    add("Resources/Styles.xml",
+        decl + "<idPkg:Styles " + ns + " DOMVersion=\"19.0\">\n\t<RootParagraphStyleGroup "
+               "Self=\"rp\">\n\t\t<ParagraphStyle Self=\"ParagraphStyle/Body\" Name=\"Body\"/>\n"
+               "\t</RootParagraphStyleGroup>\n\t<TOCStyle Self=\"TOCStyle/$ID/DefaultTOCStyleName\" "
+               "Name=\"$ID/DefaultTOCStyleName\"/>\n</idPkg:Styles>\n");
     for (int s = 0; s < stories; ++s) {
         const std::string self = "s" + std::to_string(s);
         std::string text = decl + "<idPkg:Story " + ns + " DOMVersion=\"19.0\">\n\t<Story Self=\"" +

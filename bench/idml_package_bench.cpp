@@ -48,7 +48,7 @@ void BM_SaveAfterOneAttributeEdit(benchmark::State& state) {
         for (auto& child : node.children) {
             if (!child.is_element()) continue;
             svgscene::Attribute a = *child.find_attr("AppliedTOCStyle");
-            a.value = "TOCStyle/Edited";
+            a.value = "TOCStyle/$ID/DefaultTOCStyleName";
             a.raw.clear();
             a.dirty = true;
             child.put_attr("AppliedTOCStyle", a, -1);

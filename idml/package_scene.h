@@ -44,6 +44,7 @@ struct PackageSnapshot {
 using RootOverride = std::pair<std::int32_t, const svgscene::Node*>;
 
 class PackageTransaction;
+struct PreviewEntry;
 
 // Owns the part table, the live scenes and the Self set.
 class PackageScene {
@@ -102,6 +103,14 @@ public:
     [[nodiscard]] std::vector<SnapshotEntry> capture_entries(
         const std::vector<RootOverride>* overrides) const;
     [[nodiscard]] std::vector<SnapshotEntry> capture_entries_live(const std::vector<int>& parts);
+
+    // Preview images of links (idml/preview_images.h), changed through `txn`: the index part,
+    // found or added (-1 when it cannot be had); previews copied to new link Selfs (the number
+    // stored); the index part's root rewritten from a list.
+    [[nodiscard]] int ensure_previews_part(PackageTransaction& txn);
+    int copy_previews(PackageTransaction& txn, const std::map<std::string, std::string>& self_map);
+    void write_previews_index(PackageTransaction& txn, int part,
+                              const std::vector<PreviewEntry>& list);
 
     PartTable table;
     std::vector<std::unique_ptr<svgscene::Scene>> live_scenes;
