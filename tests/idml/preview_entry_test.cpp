@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "idml/xml_text.h"
 #include "svgscene/xml_reader.h"
 
 namespace {
@@ -146,4 +147,11 @@ TEST(PreviewEntry, LenientBase64) {
     EXPECT_EQ(idml::preview_entry_xml(e, "hello"),
               "<Preview LinkSelf=\"ua\" File=\"ua.png\" Mime=\"image/png\" PixelWidth=\"40\" "
               "PixelHeight=\"30\" Ppi=\"72.5\" Data=\"aGVsbG8=\"/>");
+}
+
+TEST(PreviewEntry, XmlTextConversions) {
+    EXPECT_EQ(qv::xml_escape("a&b<c>\"d\"'e'\t"), "a&amp;b&lt;c&gt;&quot;d&quot;'e'\t");
+    EXPECT_EQ(idml::xml_unescape("a&amp;b&lt;&gt;&quot;&apos;&#65;&#x42;&bogus;"),
+              "a&b<>\"'AB&bogus;");
+    EXPECT_EQ(idml::xml_unescape("plain"), "plain");
 }
