@@ -3,34 +3,13 @@
 #include <utility>
 
 #include "idml/new_document_archive.h"
+#include "idml/package_validation.h"
 
 namespace idml {
-namespace {
-
-// "validation: clean — no cross-reference findings", or the counts by severity.
-std::string findings_summary(const std::vector<ValidationFinding>& findings) {
-    if (findings.empty()) return "validation: clean \xE2\x80\x94 no cross-reference findings";
-    std::string text = "validation:";
-    bool first = true;
-    const std::pair<FindingSeverity, const char*> kinds[] = {
-        {FindingSeverity::Error, "error"},
-        {FindingSeverity::Warning, "warning"},
-        {FindingSeverity::Info, "info finding"}};
-    for (const auto& [severity, noun] : kinds) {
-        const std::uint32_t n = count_findings(findings, severity);
-        if (n == 0) continue;
-        text += first ? " " : ", ";
-        text += count_text(n, noun);
-        first = false;
-    }
-    return text;
-}
-
-}  // namespace
 
 std::string new_document_validation_message(const std::vector<ValidationFinding>& findings) {
     std::string text = "idml: the generated document did not validate cleanly \xE2\x80\x94 " +
-                       findings_summary(findings);
+                       validation_summary(findings);
     for (std::size_t i = 0; i < findings.size() && i < 4; ++i) {
         text += "; [" + findings[i].check + "] " + findings[i].message;
     }
