@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "foundation/ui_theme.h"
-#include "tests/gfx/test_fonts.h"
+#include "tests/gfx/font_test_config.h"
 
 namespace qv {
 namespace {
@@ -95,7 +95,7 @@ struct Drawn {
 
 Drawn draw(int w, int h, bool horizontal, float scale, const std::vector<RulerSpan>& spans,
            double zoom = 1, double origin = 0) {
-    test::use_test_fonts();
+    test::use_test_fontconfig();
     Drawn d{gfx::Surface::create(w, h)};
     gfx::Canvas canvas(*d.surface);
     draw_ruler_band(&canvas, 0, 0, float(horizontal ? w : h) / scale, scale, horizontal, origin,

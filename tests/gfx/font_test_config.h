@@ -1,9 +1,11 @@
 #pragma once
 // Points fontconfig at a configuration that lists only the Debian test font folders, the
 // fixture font folder and an "installed" folder made here, with its own cache, so font tests
-// do not depend on the machine. Call before anything in the process touches fontconfig.
+// and drawn text do not depend on the machine. Call before anything in the process touches
+// fontconfig.
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -32,8 +34,9 @@ inline void use_test_fontconfig() {
     static const bool done = [] {
         const std::string dir = installed_font_dir();
         const std::string tmp = dir.substr(0, dir.rfind('/'));
-        std::string cmd = "mkdir -p '" + dir + "'";
-        if (std::system(cmd.c_str()) != 0) return false;
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec) return false;
         std::string font = read_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
         // Same-length renames keep every offset of the file valid.
         replace_all(font, "DejaVuSans", "QvNoOs2Fnt");

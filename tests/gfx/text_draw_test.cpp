@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/surface_canvas.h"
-#include "tests/gfx/test_fonts.h"
+#include "tests/gfx/font_test_config.h"
 #include "tests/support/temp_dir.h"
 
 namespace gfx {
@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 TEST(TextDraw, OpensOnlyFontFiles) {
-    qv::test::use_test_fonts();
+    qv::test::use_test_fontconfig();
     qv::test::TempDir dir;
     const std::string text_file = dir.file("not-a-font.ttf");
     ASSERT_TRUE(qv::test::write_file(text_file, "this is not a font"));
@@ -30,7 +30,7 @@ TEST(TextDraw, OpensOnlyFontFiles) {
 }
 
 TEST(TextDraw, DrawsAboveTheBaselineFromTheOrigin) {
-    qv::test::use_test_fonts();
+    qv::test::use_test_fontconfig();
     auto face = TextFace::open(kDejaVu, 0);
     ASSERT_NE(face, nullptr);
     auto surface = Surface::create(60, 30);
