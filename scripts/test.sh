@@ -28,13 +28,21 @@ if [ -f tests/sanitized.list ]; then
   done < tests/sanitized.list
 fi
 
-# The XML reader's fuzz target (clang, libFuzzer) runs for a bounded time over the kept seeds;
-# a crash or a failed round trip stops it with an error and fails the script.
-CC=clang CXX=clang++ QV_TARGETS=svgscene_xml_fuzz bash scripts/build.sh build-fuzz \
-  -DQV_BUILD_FUZZ=ON -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF
-mkdir -p "$root/fuzz-corpus"
-build-fuzz/fuzz/svgscene_xml_fuzz -max_total_time=60 -dict=fuzz/xml.dict \
-  -artifact_prefix=build-fuzz/ "$root/fuzz-corpus" fuzz/corpus
+# The fuzz targets (clang, libFuzzer) run for a bounded time each, over the kept seeds and a
+# fresh working corpus; a crash, a hang or a failed round trip stops one with an error and fails
+# the script. Columns: target, seconds, dictionary.
+CC=clang CXX=clang++ QV_TARGETS="svgscene_xml_fuzz svgscene_edit_fuzz svgscene_geometry_fuzz image_facts_fuzz" \
+  bash scripts/build.sh build-fuzz -DQV_BUILD_FUZZ=ON -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF
+while read -r target seconds dict; do
+  mkdir -p "$root/fuzz-$target"
+  build-fuzz/fuzz/"$target" -max_total_time="$seconds" -timeout=20 ${dict:+-dict=$dict} \
+    -artifact_prefix=build-fuzz/ "$root/fuzz-$target" fuzz/corpus
+done <<'LIST'
+svgscene_xml_fuzz 60 fuzz/xml.dict
+svgscene_edit_fuzz 30 fuzz/xml.dict
+svgscene_geometry_fuzz 30
+image_facts_fuzz 30 fuzz/image.dict
+LIST
 
 # The main tree's full run comes last, so its summary closes the output.
 bash scripts/build.sh build
