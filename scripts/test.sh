@@ -13,6 +13,8 @@ trap 'rm -rf "$root"' EXIT
 export XDG_DATA_HOME="$root/data" XDG_CONFIG_HOME="$root/config" XDG_CACHE_HOME="$root/cache"
 export TMPDIR="$root/tmp"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$TMPDIR"
+# Library-owned allocations that live until exit are not reported as leaks.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 
 
 # Sanitizer trees build only the test executables they run.
