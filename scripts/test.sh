@@ -15,6 +15,7 @@ export TMPDIR="$root/tmp"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$TMPDIR"
 # Library-owned allocations that live until exit are not reported as leaks.
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp"
 
 
 # Sanitizer trees build only the test executables they run.
