@@ -5,6 +5,7 @@
 #include "foundation/text_encoding.h"
 #include "idml/new_document_part_text.h"
 #include "idml/new_document_services.h"
+#include "idml/xml_text.h"
 
 namespace idml {
 namespace {
@@ -259,21 +260,7 @@ bool fonts_are_defaults(const NewDocumentSettings& s) {
 std::string xml_escape_content(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            default:
-                out += c;
-        }
-    }
+    append_xml_escaped(out, text, XmlEscapeSet::Markup);
     return out;
 }
 

@@ -164,11 +164,7 @@ std::string view_preference(const NewDocumentSettings& s) {
 std::string new_text_default_element() {
     std::string out = "\t<TextDefault";
     for (const TextAttribute& a : text_default_attributes()) {
-        out += ' ';
-        out += a.name;
-        out += "=\"";
-        out += a.value;
-        out += '"';
+        append_text_attribute(out, a);
     }
     out += ">\n\t\t<Properties>\n";
     out += indented_lines(text_default_property_lines(), 3);

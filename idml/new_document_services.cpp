@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "idml/xml_text.h"
+
 namespace idml {
 
 std::string format_number_g(double value) {
@@ -25,36 +27,7 @@ std::string format_number_g(double value) {
 std::string xml_escape_attr(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            case '\t':
-                out += "&#x9;";
-                break;
-            case '\n':
-                out += "&#xA;";
-                break;
-            case '\r':
-                out += "&#xD;";
-                break;
-            default:
-                out += c;
-        }
-    }
+    append_xml_escaped(out, text, XmlEscapeSet::Attribute);
     return out;
 }
 

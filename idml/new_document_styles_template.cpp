@@ -25,11 +25,7 @@ std::string no_paragraph_style() {
             name == "AppliedNamedGrid" || name == "FillColor" || name == "FontStyle") {
             continue;
         }
-        out += ' ';
-        out += a.name;
-        out += "=\"";
-        out += a.value;
-        out += '"';
+        append_text_attribute(out, a);
     }
     out += ">\n\t\t\t<Properties>\n";
     out += indented_lines(text_default_property_lines(), 4);

@@ -336,4 +336,12 @@ const std::vector<std::string>& text_default_property_lines() {
     return lines;
 }
 
+void append_text_attribute(std::string& out, const TextAttribute& attribute) {
+    out += ' ';
+    out += attribute.name;
+    out += "=\"";
+    out += attribute.value;
+    out += '"';
+}
+
 }  // namespace idml

@@ -12,6 +12,9 @@ struct TextAttribute {
     const char* value;
 };
 
+// Appends ` name="value"`; the value is already in its written (escaped) form.
+void append_text_attribute(std::string& out, const TextAttribute& attribute);
+
 // The TextDefault attributes, in the order they are written.
 [[nodiscard]] const std::vector<TextAttribute>& text_default_attributes();
 

@@ -12,6 +12,25 @@ std::string xml_unescape(const std::string& text) {
     return svgscene::decode_attribute_value(text);
 }
 
+void append_xml_escaped(std::string& out, std::string_view text, XmlEscapeSet set) {
+    for (char c : text) {
+        const char* ref = nullptr;
+        switch (c) {
+            case '&': ref = "&amp;"; break;
+            case '<': ref = "&lt;"; break;
+            case '>': ref = "&gt;"; break;
+            case '"': ref = set != XmlEscapeSet::Markup ? "&quot;" : nullptr; break;
+            case '\'': ref = set == XmlEscapeSet::Attribute ? "&apos;" : nullptr; break;
+            case '\t': ref = set == XmlEscapeSet::Attribute ? "&#x9;" : nullptr; break;
+            case '\n': ref = set == XmlEscapeSet::Attribute ? "&#xA;" : nullptr; break;
+            case '\r': ref = set == XmlEscapeSet::Attribute ? "&#xD;" : nullptr; break;
+            default: break;
+        }
+        if (ref) out += ref;
+        else out += c;
+    }
+}
+
 }  // namespace idml
 
 namespace qv {
@@ -19,15 +38,7 @@ namespace qv {
 std::string xml_escape(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
+    idml::append_xml_escaped(out, text, idml::XmlEscapeSet::MarkupAndQuote);
     return out;
 }
 

@@ -3,8 +3,16 @@
 // text, and the minimal escaping of values written into the program's own parts.
 
 #include <string>
+#include <string_view>
 
 namespace idml {
+
+// Which characters an escape writes as references: markup only (& < >), markup and the double
+// quote, or everything an attribute value must protect (also ' TAB LF CR).
+enum class XmlEscapeSet { Markup, MarkupAndQuote, Attribute };
+
+// Appends `text` with the characters of `set` written as entity or character references.
+void append_xml_escaped(std::string& out, std::string_view text, XmlEscapeSet set);
 
 // The text with &amp; &lt; &gt; &quot; &apos; and valid numeric references decoded; any other
 // "&" stays as written. Never fails.
