@@ -15,43 +15,22 @@
 
 #include "svgscene/scene.h"
 #include "svgscene/xml_reader.h"
+#include "tests/svgscene/scene_index_oracle.h"
 
 namespace {
 
 using svgscene::Node;
 using svgscene::Scene;
+using svgscene::test::all_ids;
 
 void require(bool condition) {
     if (!condition) std::abort();
 }
 
-std::vector<std::uint64_t> all_ids(const Scene& scene) {
-    std::vector<std::uint64_t> out;
-    std::vector<const Node*> stack{&scene.document.root};
-    while (!stack.empty()) {
-        const Node* n = stack.back();
-        stack.pop_back();
-        out.push_back(n->nid);
-        for (const Node& c : n->children) stack.push_back(&c);
-    }
-    return out;
-}
-
 void require_indexes_current(Scene& scene) {
     if (!scene.index_valid) return;
-    std::unordered_map<std::uint64_t, Node*> ids;
-    std::unordered_map<std::uint64_t, std::uint64_t> parents;
-    std::vector<Node*> stack{&scene.document.root};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        ids.emplace(n->nid, n);
-        for (Node& c : n->children) {
-            parents[c.nid] = n->nid;
-            stack.push_back(&c);
-        }
-    }
-    require(ids == scene.id_index && parents == scene.parent_index);
+    const svgscene::test::FreshIndexes fresh = svgscene::test::fresh_indexes(scene);
+    require(fresh.ids == scene.id_index && fresh.parents == scene.parent_index);
 }
 
 class OpReader {

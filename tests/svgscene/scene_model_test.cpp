@@ -5,43 +5,22 @@
 
 #include <random>
 
+#include "tests/svgscene/scene_index_oracle.h"
 #include "tests/svgscene/scene_support.h"
 
 namespace svgscene {
 namespace {
 
+using test::all_ids;
 using test::element_from;
 using test::text_of;
 
-// The indexes a rebuild from scratch gives.
+// The kept indexes equal a rebuild from scratch.
 void expect_indexes_current(Scene& scene, const std::string& where) {
     if (!scene.index_valid) return;
-    std::unordered_map<std::uint64_t, Node*> ids;
-    std::unordered_map<std::uint64_t, std::uint64_t> parents;
-    std::vector<Node*> stack{&scene.document.root};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        ids.emplace(n->nid, n);
-        for (Node& c : n->children) {
-            parents[c.nid] = n->nid;
-            stack.push_back(&c);
-        }
-    }
-    ASSERT_EQ(scene.id_index, ids) << where;
-    ASSERT_EQ(scene.parent_index, parents) << where;
-}
-
-std::vector<std::uint64_t> all_ids(const Scene& scene) {
-    std::vector<std::uint64_t> out;
-    std::vector<const Node*> stack{&scene.document.root};
-    while (!stack.empty()) {
-        const Node* n = stack.back();
-        stack.pop_back();
-        out.push_back(n->nid);
-        for (const Node& c : n->children) stack.push_back(&c);
-    }
-    return out;
+    const test::FreshIndexes fresh = test::fresh_indexes(scene);
+    ASSERT_EQ(scene.id_index, fresh.ids) << where;
+    ASSERT_EQ(scene.parent_index, fresh.parents) << where;
 }
 
 // The tree's shape as the text shows it: nesting, kinds and names, with runs of text merged
