@@ -1,0 +1,266 @@
+// Loading: package bytes into a part table, each part Parsed, Quarantined or Binary, with the
+// designmap settled through the container and every finding kept as a note. Probing checks the
+// same rules cheaply.
+#include "idml/package/package_scene.h"
+
+#include <climits>
+#include <new>
+
+#include "idml/package/validation/designmap_refs.h"
+#include "svgscene/core/xml_reader.h"
+
+namespace idml {
+
+bool nests_deeper_than(const svgscene::Node& root, std::size_t limit) {
+    std::vector<std::pair<const svgscene::Node*, std::size_t>> stack{{&root, 0}};
+    while (!stack.empty()) {
+        auto [node, depth] = stack.back();
+        stack.pop_back();
+        if (depth > limit) return true;
+        for (const auto& child : node->children)
+            if (child.is_element()) stack.emplace_back(&child, depth + 1);
+    }
+    return false;
+}
+
+namespace {
+
+const std::string kContainer = "META-INF/container.xml";
+const std::string kDefaultDesignmap = "designmap.xml";
+
+LoadResult fail(const std::string& message) { return {false, "idml: " + message}; }
+
+// The media type check shared by reading and probing; empty when the first entry is right.
+std::string media_type_problem(const std::vector<ucf_zip::Entry>& entries) {
+    if (entries.empty())
+        return "not an IDML package: the archive has no entries, so there is no " +
+               double_quoted("mimetype") + " entry";
+    const std::string& data = entries[0].data;
+    if (data == ucf_zip::kIdmlMediaType) return {};
+    return "not an IDML package: the " + double_quoted("mimetype") + " entry holds " +
+           double_quoted(data.substr(0, 64)) + ", expected " +
+           double_quoted(ucf_zip::kIdmlMediaType);
+}
+
+bool ends_with_xml(const std::string& path) {
+    return path.size() >= 4 && path.compare(path.size() - 4, 4, ".xml") == 0;
+}
+
+// Decides the state of one XML part, filling its document when Parsed.
+void classify_xml(PackagePart& part, LoadReport& report) {
+    part.document = svgscene::parse_document(part.bytes);
+    std::string reason;
+    if (nests_deeper_than(part.document.root, kMaxPartDepth)) {
+        reason = "the XML nests deeper than " + std::to_string(kMaxPartDepth) + " levels";
+    } else if (part.document.root.to_xml() != part.bytes) {
+        reason = "the XML does not survive a parse/serialize round-trip";
+    }
+    if (!reason.empty()) {
+        part.state = PartState::Quarantined;
+        part.document = svgscene::Document();
+        report.quarantined.push_back(part.path);
+        report.notes.push_back("quarantined " + double_quoted(part.path) + ": " + reason +
+                               ", so the part is kept verbatim and cannot be edited");
+        return;
+    }
+    part.state = PartState::Parsed;
+    const std::uint32_t unclosed = part.document.unclosed;
+    const std::uint32_t stray = part.document.stray_end_tags;
+    if (unclosed > 0 || stray > 0) {
+        report.damaged.push_back(part.path);
+        report.notes.push_back("damaged " + double_quoted(part.path) +
+                               ": the XML is not well-formed (" + std::to_string(unclosed) +
+                               " element(s) never closed, " + std::to_string(stray) +
+                               " stray end tag(s)); what it is missing is not in the document");
+    }
+}
+
+// The designmap path named by a container document, or empty.
+std::string rootfile_path(const svgscene::Node& container_root) {
+    const svgscene::Node* rootfile = find_element_by_local_name(container_root, "rootfile");
+    if (!rootfile) return {};
+    return rootfile->attr("full-path");
+}
+
+}  // namespace
+
+std::string double_quoted(const std::string& text) { return "\"" + text + "\""; }
+
+const svgscene::Node* find_element_by_local_name(const svgscene::Node& node,
+                                                 const std::string& name) {
+    return find_descendant_by_local_name(node, name);
+}
+
+int leading_number(const std::string& text) {
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') break;
+        value = value * 10 + (c - '0');
+        if (value >= INT_MAX) return INT_MAX;  // a long digit run saturates
+    }
+    return static_cast<int>(value);
+}
+
+namespace {
+
+LoadResult read_parts(PartTable& table, const std::string& bytes) {
+    table.clear();
+    auto archive = ucf_zip::read_archive(bytes, true, nullptr);
+    if (!archive.ok) return fail(archive.error);
+    if (std::string problem = media_type_problem(archive.entries); !problem.empty())
+        return fail(problem);
+
+    LoadReport& report = table.report;
+    table.parts.reserve(archive.entries.size());
+    for (ucf_zip::Entry& e : archive.entries) {
+        PackagePart part;
+        part.path = std::move(e.path);
+        part.bytes = std::move(e.data);
+        part.original_compressed = std::move(e.original_compressed);
+        part.crc32 = e.crc32;
+        part.flags = e.flags;
+        part.dos_time = e.dos_time;
+        part.dos_date = e.dos_date;
+        part.compression = e.compression;
+        part.local_extra = std::move(e.local_extra);
+        part.central_extra = std::move(e.central_extra);
+        part.version_made_by = e.version_made_by;
+        part.version_needed = e.version_needed;
+        part.internal_attributes = e.internal_attributes;
+        part.external_attributes = e.external_attributes;
+        if (part.path != "mimetype" && ends_with_xml(part.path)) classify_xml(part, report);
+        switch (part.state) {
+            case PartState::Parsed: ++report.parsed_count; break;
+            case PartState::Quarantined: ++report.quarantined_count; break;
+            case PartState::Binary: ++report.binary_count; break;
+        }
+        table.parts.push_back(std::move(part));
+        table.order.push_back(static_cast<std::int32_t>(table.parts.size() - 1));
+    }
+    report.part_count = static_cast<std::uint32_t>(table.parts.size());
+
+    std::string designmap_path;
+    const int container = table.part_index(kContainer);
+    if (container < 0) {
+        report.notes.push_back("missing " + double_quoted(kContainer) +
+                               "; assuming the designmap is " + double_quoted(kDefaultDesignmap));
+    } else if (table.parts[container].state != PartState::Parsed) {
+        report.notes.push_back(double_quoted(kContainer) +
+                               " could not be modeled; assuming the designmap is " +
+                               double_quoted(kDefaultDesignmap));
+    } else {
+        report.has_container = true;
+        const std::string named = rootfile_path(table.parts[container].document.root);
+        if (named.empty()) {
+            report.notes.push_back(double_quoted(kContainer) +
+                                   " declares no <rootfile full-path=\xe2\x80\xa6>; assuming " +
+                                   double_quoted(kDefaultDesignmap));
+        } else if (table.part_index(named) < 0) {
+            report.notes.push_back(double_quoted(kContainer) + " points at " +
+                                   double_quoted(named) + ", which is not in the package; assuming " +
+                                   double_quoted(kDefaultDesignmap));
+        } else {
+            designmap_path = named;
+        }
+    }
+    if (designmap_path.empty()) designmap_path = kDefaultDesignmap;
+
+    const int designmap = table.part_index(designmap_path);
+    if (designmap < 0) {
+        table.clear();
+        return fail("damaged package: the designmap " + double_quoted(designmap_path) +
+                    " is not in the archive");
+    }
+    if (table.parts[designmap].state != PartState::Parsed) {
+        table.clear();
+        return fail("damaged package: the designmap " + double_quoted(designmap_path) +
+                    " is not well-formed XML we can model (it does not survive a "
+                    "parse/serialize round-trip)");
+    }
+    table.designmap = designmap;
+    report.designmap_path = designmap_path;
+    report.has_manifest = table.part_index("META-INF/manifest.xml") >= 0;
+
+    for (const svgscene::Node& top : table.parts[designmap].document.root.children) {
+        if (!top.is_element()) continue;
+        report.dom_version = top.attr("DOMVersion");
+        report.dom_version_number = leading_number(report.dom_version);
+        const int n = report.dom_version_number;
+        if (n >= 1 && n <= 14)
+            report.notes.push_back(
+                "this document was created by an InDesign older than CC 2020 (DOMVersion " +
+                report.dom_version + "): editing is not guaranteed");
+        else if (n >= 20)
+            report.notes.push_back("this document was saved by a newer InDesign (DOMVersion " +
+                                   report.dom_version +
+                                   "); fidelity is preserved, editing at your own risk");
+        break;
+    }
+
+    const auto findings = validate_package(table);
+    report.errors = count_findings(findings, FindingSeverity::Error);
+    report.warnings = count_findings(findings, FindingSeverity::Warning);
+    report.infos = count_findings(findings, FindingSeverity::Info);
+    for (const auto& f : findings)
+        report.notes.push_back(std::string("validation ") + severity_name(f.severity) + ": " +
+                               f.message);
+    return {true, {}};
+}
+
+}  // namespace
+
+LoadResult read_package_parts(PartTable& table, const std::string& bytes) {
+    // A part's tree takes many times its text in memory; a package too large for this machine
+    // is refused rather than ending the program.
+    try {
+        return read_parts(table, bytes);
+    } catch (const std::bad_alloc&) {
+        table.clear();
+        return fail("out of memory while reading the package (" + std::to_string(bytes.size()) +
+                    " bytes)");
+    }
+}
+
+LoadResult PackageScene::load(const std::string& bytes) {
+    live_scenes.clear();
+    history.clear();
+    selfs.reset();
+    PartTable fresh;
+    LoadResult result = read_package_parts(fresh, bytes);
+    table = std::move(fresh);  // empty on failure
+    if (result.ok) {
+        live_scenes.resize(table.parts.size());
+        fill_selfs();
+    }
+    return result;
+}
+
+LoadResult probe_package(const std::string& bytes) {
+    const std::vector<std::string> names{"mimetype", kContainer};
+    auto archive = ucf_zip::read_archive(bytes, true, &names);
+    if (!archive.ok) return fail(archive.error);
+    if (std::string problem = media_type_problem(archive.entries); !problem.empty())
+        return fail(problem);
+    auto has_entry = [&](const std::string& path) {
+        for (const auto& e : archive.entries)
+            if (e.path == path) return true;
+        return false;
+    };
+    std::string designmap_path;
+    for (const auto& e : archive.entries) {
+        if (e.path != kContainer) continue;
+        svgscene::Document doc = svgscene::parse_document(e.data);
+        if (!nests_deeper_than(doc.root, kMaxPartDepth) && doc.root.to_xml() == e.data) {
+            std::string named = rootfile_path(doc.root);
+            if (!named.empty() && has_entry(named)) designmap_path = named;
+        }
+        break;
+    }
+    if (designmap_path.empty()) designmap_path = kDefaultDesignmap;
+    if (!has_entry(designmap_path))
+        return fail("damaged package: the designmap " + double_quoted(designmap_path) +
+                    " is not in the archive");
+    return {true, {}};
+}
+
+}  // namespace idml

@@ -1,0 +1,85 @@
+#pragma once
+// Helpers for the package tests: entries made in one line, byte patches of written archives, and
+// the zip fixtures written by other producers (tests/idml/package/zip/make_zip_fixtures.py).
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "idml/package/zip/zip_container.h"
+
+namespace qv::test::zipfx {
+
+inline ucf_zip::Entry entry(const std::string& path, const std::string& data) {
+    ucf_zip::Entry e;
+    e.path = path;
+    e.data = data;
+    return e;
+}
+
+inline ucf_zip::Entry mimetype_entry(const std::string& media = ucf_zip::kIdmlMediaType) {
+    ucf_zip::Entry e = entry("mimetype", media);
+    e.compression = ucf_zip::Compression::Stored;
+    return e;
+}
+
+inline void put16_at(std::string& b, std::size_t at, std::uint16_t v) {
+    b[at] = static_cast<char>(v & 0xFF);
+    b[at + 1] = static_cast<char>(v >> 8);
+}
+
+inline void put32_at(std::string& b, std::size_t at, std::uint32_t v) {
+    put16_at(b, at, static_cast<std::uint16_t>(v & 0xFFFF));
+    put16_at(b, at + 2, static_cast<std::uint16_t>(v >> 16));
+}
+
+// Replaces every occurrence of `from` by the same-length `to`.
+inline void patch_all(std::string& b, const std::string& from, const std::string& to) {
+    for (std::size_t at = b.find(from); at != std::string::npos; at = b.find(from, at + 1))
+        b.replace(at, from.size(), to);
+}
+
+// Writes stream.idml, infozip.idml (when the zip command exists), quirks.idml and duplicate.zip.
+inline bool make_fixtures(const std::string& folder) {
+    const std::string cmd = "python3 '" QV_SOURCE_DIR "/tests/idml/package/zip/make_zip_fixtures.py' '" +
+                            folder + "'";
+    return std::system(cmd.c_str()) == 0;
+}
+
+inline const char* kContainerXml =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<container version=\"1.0\" xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\">\n"
+    "\t<rootfiles>\n\t\t<rootfile full-path=\"designmap.xml\" media-type=\"text/xml\"/>\n"
+    "\t</rootfiles>\n</container>\n";
+
+inline std::string designmap_xml(const std::string& dom_version = "19.0") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<Document xmlns:idPkg=\"http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging\" "
+           "DOMVersion=\"" + dom_version + "\" Self=\"d\">\n"
+           "\t<idPkg:Story src=\"Stories/Story_u1a.xml\"/>\n</Document>\n";
+}
+
+inline std::string story_xml(const std::string& self, const std::string& text) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<idPkg:Story xmlns:idPkg=\"http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging\" "
+           "DOMVersion=\"19.0\">\n\t<Story Self=\"" + self + "\">\n\t\t<Content>" + text +
+           "</Content>\n\t</Story>\n</idPkg:Story>\n";
+}
+
+// An archive of the mimetype entry followed by the given parts, in that order.
+inline std::string package_bytes(const std::vector<std::pair<std::string, std::string>>& parts) {
+    std::vector<ucf_zip::Entry> entries{mimetype_entry()};
+    for (const auto& [path, text] : parts) entries.push_back(entry(path, text));
+    return ucf_zip::write_idml_archive(entries).bytes;
+}
+
+// A small well-formed package: container, designmap and one story.
+inline std::string minimal_package(const std::string& dom_version = "19.0") {
+    return package_bytes({{"META-INF/container.xml", kContainerXml},
+                          {"designmap.xml", designmap_xml(dom_version)},
+                          {"Stories/Story_u1a.xml", story_xml("u1a", "Hello")}});
+}
+
+}  // namespace qv::test::zipfx
