@@ -51,8 +51,8 @@ bool decode_into(const std::uint8_t* data, std::size_t size, int max_side,
     gfx::RgbaImage image;
     std::string reason;
     // Scaling comes before the orientation, so max_side bounds the upright result too.
-    if (!decoder->decode_rgba(tw == w ? 0 : tw, th == h ? 0 : th, &image, &reason)) return false;
-    if (!scale_rgba(&image, tw, th)) return false;
+    if (!decoder->decode_rgba(tw, th, &image, &reason)) return false;
+    if (image.width != tw || image.height != th) return false;
     if (!orient_rgba(&image, orientation_of(*decoder))) return false;
     if (image.width > INT32_MAX || image.height > INT32_MAX) return false;
     out->width = static_cast<std::int32_t>(image.width);

@@ -1,12 +1,13 @@
 // BMP decoding: our own reader for the uncompressed Windows bitmap layouts (1, 4, 8, 16, 24 and
-// 32 bits, with or without bit-field masks, bottom-up or top-down). Compressed (RLE) bitmaps are
-// refused.
+// 32 bits, with or without bit-field masks, bottom-up or top-down), row by row into the scaler.
+// Compressed (RLE) bitmaps are refused.
 #include "gfx/image_decoder.h"
 
 #include <algorithm>
 #include <bit>
 
 #include "gfx/byte_reader.h"
+#include "gfx/image_row_scaler.h"
 
 namespace gfx {
 namespace {
@@ -93,7 +94,8 @@ public:
     ImagePixelFormat pixel_format() const override { return format_; }
     std::vector<std::uint8_t> icc_profile() const override { return {}; }
 
-    bool decode_rgba(std::uint32_t, std::uint32_t, RgbaImage* out, std::string* error) override {
+    bool decode_rgba(std::uint32_t width, std::uint32_t height, RgbaImage* out,
+                     std::string* error) override {
         const Bytes b{data_, size_};
         const std::uint64_t stride = (std::uint64_t{width_} * bpp_ + 31) / 32 * 4;
         if (!b.has(pixel_offset_, stride * height_)) {
@@ -111,13 +113,15 @@ public:
             if (error) *error = "the BMP colour table is truncated";
             return false;
         }
-        if (!allocate_rgba(width_, height_, out, error)) return false;
+        RgbaRowScaler scaler;
+        if (!scaler.start(width_, height_, width, height, out, error)) return false;
         for (std::uint32_t y = 0; y < height_; ++y) {
             const std::uint32_t src_row = top_down_ ? y : height_ - 1 - y;
             const std::uint64_t row = pixel_offset_ + stride * src_row;
-            std::uint8_t* dst = out->pixels.data() + static_cast<std::size_t>(y) * width_ * 4;
+            std::uint8_t* dst = scaler.row();
             for (std::uint32_t x = 0; x < width_; ++x, dst += 4)
                 put_pixel(b, row, x, static_cast<std::uint32_t>(palette_count), dst);
+            scaler.commit();
         }
         return true;
     }

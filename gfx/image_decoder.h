@@ -29,8 +29,9 @@ struct RgbaImage {
     std::vector<std::uint8_t> pixels;
 };
 
-// The most pixels one decode may produce (512 MiB of RGBA). Headers that claim more are refused
-// before anything is allocated.
+// The most pixels one decode may hold in memory at once (512 MiB of RGBA): its result, and any
+// band of full-size rows. A larger source is read in rows or bands and scaled as it goes, so only
+// a full-size decode of it is refused, before anything is allocated.
 inline constexpr std::uint64_t kMaxDecodePixels = std::uint64_t{1} << 27;
 
 // A decoder over encoded bytes. Borrows the bytes: they must outlive the decoder. Not shared
@@ -47,10 +48,10 @@ public:
     // The first embedded ICC profile, empty when there is none.
     virtual std::vector<std::uint8_t> icc_profile() const = 0;
 
-    // Decodes frame 0. `min_width`/`min_height` let a decoder that can scale while decoding
-    // (JPEG's DCT scaling) produce a smaller image that is still at least that large; 0 asks for
-    // full size. Other decoders always produce full size. False with a reason in `error`.
-    virtual bool decode_rgba(std::uint32_t min_width, std::uint32_t min_height, RgbaImage* out,
+    // Decodes frame 0 scaled to `width` x `height` (a 0 side keeps the source's size), area-
+    // averaging rows as they are decoded so that memory follows the result's size, not the
+    // source's. False with a reason in `error`.
+    virtual bool decode_rgba(std::uint32_t width, std::uint32_t height, RgbaImage* out,
                              std::string* error) = 0;
 
     const std::uint8_t* data() const { return data_; }

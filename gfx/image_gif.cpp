@@ -1,10 +1,15 @@
 // GIF decoding over giflib, record by record, so that counting frames never allocates rasters
-// and only frame 0 is ever decoded (composed onto the logical screen, transparent elsewhere).
+// and only frame 0 is ever decoded (composed onto the logical screen, transparent elsewhere),
+// row by row into the scaler; interlaced frames in bands of the screen.
 #include "gfx/image_decoder.h"
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+
+#include "gfx/image_row_scaler.h"
 
 namespace gfx {
 namespace {
@@ -130,50 +135,121 @@ public:
     }
     std::vector<std::uint8_t> icc_profile() const override { return {}; }
 
-    bool decode_rgba(std::uint32_t, std::uint32_t, RgbaImage* out, std::string* error) override {
-        GifFile f(data_, size_);
-        GifFileType* gif = f.get();
-        int transparent = NO_TRANSPARENT_COLOR;
-        if (!gif || !seek_first_image(gif, &transparent)) {
-            if (error) *error = "the GIF data cannot be read";
-            return false;
+    bool decode_rgba(std::uint32_t width, std::uint32_t height, RgbaImage* out,
+                     std::string* error) override {
+        Frame f;
+        if (!open_frame(&f, error)) return false;
+        const std::uint32_t tw = width ? width : width_, th = height ? height : height_;
+        if (f.desc.Interlace && (tw != width_ || th != height_) &&
+            RgbaScatterScaler::fits(tw, th)) {
+            // Interlaced rows arrive in four passes; each row is whole, so it can be added to
+            // the sums of the result where it belongs.
+            RgbaScatterScaler scatter;
+            if (!scatter.start(width_, height_, tw, th, out, error) ||
+                !read_interlaced(&f, 0, height_, nullptr, &scatter, error))
+                return false;
+            scatter.finish();
+            return true;
         }
-        const GifImageDesc& d = gif->Image;
-        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
-        if (!map || d.Width <= 0 || d.Height <= 0 ||
-            !decode_size_allowed(static_cast<std::uint64_t>(d.Width), d.Height)) {
-            if (error) *error = "the GIF frame has no colours or an impossible size";
-            return false;
+        RgbaRowScaler scaler;
+        if (!scaler.start(width_, height_, width, height, out, error)) return false;
+        if (f.desc.Interlace) {
+            // A result too large for sums: gather the screen band by band, reading the frame
+            // again for each band.
+            return decode_in_bands(
+                &scaler, 1,
+                [&](std::uint32_t y0, std::uint32_t y1, std::uint8_t* band) {
+                    Frame again;
+                    return open_frame(&again, error) &&
+                           read_interlaced(&again, y0, y1, band, nullptr, error);
+                },
+                error);
         }
-        if (!allocate_rgba(width_, height_, out, error)) return false;
-        std::vector<GifPixelType> line(static_cast<std::size_t>(d.Width));
-        static constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
-        const int passes = d.Interlace ? 4 : 1;
-        for (int p = 0; p < passes; ++p) {
-            const int start = d.Interlace ? kStart[p] : 0, step = d.Interlace ? kStep[p] : 1;
-            for (int y = start; y < d.Height; y += step) {
-                if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR) {
+        // Rows arrive in order: each screen row is the frame's row there, transparent elsewhere.
+        const std::size_t stride = static_cast<std::size_t>(width_) * 4;
+        for (std::uint32_t y = 0; y < height_; ++y) {
+            std::uint8_t* row = scaler.row();
+            std::fill_n(row, stride, 0);
+            const std::int64_t fy = static_cast<std::int64_t>(y) - f.desc.Top;
+            if (fy >= 0 && fy < f.desc.Height) {
+                if (DGifGetLine(f.file->get(), f.line.data(), f.desc.Width) == GIF_ERROR) {
                     if (error) *error = "the GIF data is damaged or truncated";
                     return false;
                 }
-                put_row(line, d, y, map, transparent, out);
+                put_row(f, row);
             }
+            scaler.commit();
         }
         return true;
     }
 
 private:
-    static void put_row(const std::vector<GifPixelType>& line, const GifImageDesc& d, int y,
-                        const ColorMapObject* map, int transparent, RgbaImage* out) {
-        const std::int64_t oy = static_cast<std::int64_t>(d.Top) + y;
-        if (oy < 0 || oy >= out->height) return;
-        std::uint8_t* row = out->pixels.data() + static_cast<std::size_t>(oy) * out->width * 4;
+    // Frame 0, opened and positioned at its pixel data.
+    struct Frame {
+        std::unique_ptr<GifFile> file;
+        GifImageDesc desc{};
+        const ColorMapObject* map = nullptr;
+        int transparent = NO_TRANSPARENT_COLOR;
+        std::vector<GifPixelType> line;
+    };
+
+    bool open_frame(Frame* f, std::string* error) const {
+        f->file = std::make_unique<GifFile>(data_, size_);
+        GifFileType* gif = f->file->get();
+        if (!gif || !seek_first_image(gif, &f->transparent)) {
+            if (error) *error = "the GIF data cannot be read";
+            return false;
+        }
+        f->desc = gif->Image;
+        f->map = f->desc.ColorMap ? f->desc.ColorMap : gif->SColorMap;
+        // The frame is read one row at a time, so only its row must fit in memory.
+        if (!f->map || f->desc.Width <= 0 || f->desc.Height <= 0 ||
+            !decode_size_allowed(static_cast<std::uint64_t>(f->desc.Width), 1)) {
+            if (error) *error = "the GIF frame has no colours or an impossible size";
+            return false;
+        }
+        f->line.resize(static_cast<std::size_t>(f->desc.Width));
+        return true;
+    }
+
+    // Reads every pass of an interlaced frame, keeping the screen rows [y0, y1) in `band`, or
+    // adding every row to `scatter`.
+    bool read_interlaced(Frame* f, std::uint32_t y0, std::uint32_t y1, std::uint8_t* band,
+                         RgbaScatterScaler* scatter, std::string* error) const {
+        static constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
+        const GifImageDesc& d = f->desc;
+        const std::size_t stride = static_cast<std::size_t>(width_) * 4;
+        std::vector<std::uint8_t> row(scatter ? stride : 0);
+        for (int p = 0; p < 4; ++p) {
+            for (int y = kStart[p]; y < d.Height; y += kStep[p]) {
+                const std::int64_t sy = static_cast<std::int64_t>(d.Top) + y;
+                if (p == 3 && sy >= y1) break;  // the last pass need not go past the band
+                if (DGifGetLine(f->file->get(), f->line.data(), d.Width) == GIF_ERROR) {
+                    if (error) *error = "the GIF data is damaged or truncated";
+                    return false;
+                }
+                if (sy < y0 || sy >= y1) continue;
+                if (scatter) {
+                    std::fill(row.begin(), row.end(), 0);
+                    put_row(*f, row.data());
+                    scatter->put(static_cast<std::uint32_t>(sy), 0, 1, row.data(), width_);
+                } else {
+                    put_row(*f, band + static_cast<std::size_t>(sy - y0) * stride);
+                }
+            }
+        }
+        return true;
+    }
+
+    // Writes the frame's current line into a screen row; transparent pixels stay as they are.
+    void put_row(const Frame& f, std::uint8_t* row) const {
+        const GifImageDesc& d = f.desc;
         for (int x = 0; x < d.Width; ++x) {
             const std::int64_t ox = static_cast<std::int64_t>(d.Left) + x;
-            if (ox < 0 || ox >= out->width) continue;
-            const int index = line[static_cast<std::size_t>(x)];
-            if (index == transparent || index >= map->ColorCount) continue;
-            const GifColorType& c = map->Colors[index];
+            if (ox < 0 || ox >= width_) continue;
+            const int index = f.line[static_cast<std::size_t>(x)];
+            if (index == f.transparent || index >= f.map->ColorCount) continue;
+            const GifColorType& c = f.map->Colors[index];
             std::uint8_t* px = row + ox * 4;
             px[0] = c.Red;
             px[1] = c.Green;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "gfx/cmyk_to_rgb.h"
+#include "gfx/image_row_scaler.h"
 
 namespace gfx {
 namespace {
@@ -84,7 +85,7 @@ bool choose_scale(JpegReader* r, std::uint32_t min_w, std::uint32_t min_h) {
     return true;
 }
 
-bool read_pixels(JpegReader* r, RgbaImage* out, const std::vector<std::uint8_t>& icc,
+bool read_pixels(JpegReader* r, RgbaRowScaler* scaler, const std::vector<std::uint8_t>& icc,
                  std::string* error) {
     if (setjmp(r->err.jump)) {
         if (error) *error = "the JPEG data is damaged or truncated";
@@ -94,31 +95,33 @@ bool read_pixels(JpegReader* r, RgbaImage* out, const std::vector<std::uint8_t>&
     const bool cmyk = is_cmyk(c.jpeg_color_space);
     c.out_color_space = cmyk ? JCS_CMYK : (c.num_components == 1 ? JCS_GRAYSCALE : JCS_EXT_RGBA);
     jpeg_start_decompress(&c);
-    if (c.output_width != out->width || c.output_height != out->height) {
+    if (c.output_width != scaler->src_width() || c.output_height != scaler->src_height()) {
         jpeg_abort_decompress(&c);
         if (error) *error = "unexpected JPEG output size";
         return false;
     }
-    const std::size_t stride = static_cast<std::size_t>(out->width) * 4;
-    r->row.resize(static_cast<std::size_t>(out->width) * c.output_components);
+    const std::uint32_t width = c.output_width;
+    r->row.resize(static_cast<std::size_t>(width) * c.output_components);
     while (c.output_scanline < c.output_height) {
-        std::uint8_t* dst = out->pixels.data() + c.output_scanline * stride;
+        std::uint8_t* dst = scaler->row();
         if (c.out_color_space == JCS_EXT_RGBA) {
             JSAMPROW rows[1] = {dst};
             jpeg_read_scanlines(&c, rows, 1);
+            scaler->commit();
             continue;
         }
         JSAMPROW rows[1] = {r->row.data()};
         jpeg_read_scanlines(&c, rows, 1);
         if (cmyk) {
             // Adobe's CMYK and YCCK JPEGs store inverted ink values.
-            cmyk_to_rgba(r->row.data(), out->width, c.saw_Adobe_marker != 0, icc, dst);
+            cmyk_to_rgba(r->row.data(), width, c.saw_Adobe_marker != 0, icc, dst);
         } else {
-            for (std::uint32_t x = 0; x < out->width; ++x) {
+            for (std::uint32_t x = 0; x < width; ++x) {
                 dst[x * 4] = dst[x * 4 + 1] = dst[x * 4 + 2] = r->row[x];
                 dst[x * 4 + 3] = 255;
             }
         }
+        scaler->commit();
     }
     jpeg_finish_decompress(&c);
     return true;
@@ -148,15 +151,22 @@ public:
     ImagePixelFormat pixel_format() const override { return format_; }
     std::vector<std::uint8_t> icc_profile() const override { return icc_; }
 
-    bool decode_rgba(std::uint32_t min_w, std::uint32_t min_h, RgbaImage* out,
+    bool decode_rgba(std::uint32_t width, std::uint32_t height, RgbaImage* out,
                      std::string* error) override {
+        if (width == 0) width = width_;
+        if (height == 0) height = height_;
         JpegReader r;
-        if (!read_header(&r, data_, size_, false) || !choose_scale(&r, min_w, min_h)) {
+        if (!read_header(&r, data_, size_, false) ||
+            !choose_scale(&r, width == width_ ? 0 : width, height == height_ ? 0 : height)) {
             if (error) *error = "the JPEG header cannot be read";
             return false;
         }
-        if (!allocate_rgba(r.cinfo.output_width, r.cinfo.output_height, out, error)) return false;
-        return read_pixels(&r, out, icc_, error);
+        // The DCT scaling does the bulk of the reduction; the rows it yields are averaged down
+        // to the exact size.
+        RgbaRowScaler scaler;
+        if (!scaler.start(r.cinfo.output_width, r.cinfo.output_height, width, height, out, error))
+            return false;
+        return read_pixels(&r, &scaler, icc_, error);
     }
 
 private:

@@ -1,12 +1,14 @@
 // Photoshop decoding: our own reader for the merged (composite) image of a version 1 file, raw or
 // PackBits-compressed, 8 or 16 bits per channel, in the bitmap, grayscale, indexed, RGB, CMYK and
-// duotone modes. Layers are not read; the composite is what the file shows.
+// duotone modes, row by row into the scaler. Layers are not read; the composite is what the file
+// shows.
 #include "gfx/image_decoder.h"
 
 #include <algorithm>
 
 #include "gfx/byte_reader.h"
 #include "gfx/cmyk_to_rgb.h"
+#include "gfx/image_row_scaler.h"
 
 namespace gfx {
 namespace {
@@ -92,15 +94,25 @@ public:
     ImagePixelFormat pixel_format() const override { return format_; }
     std::vector<std::uint8_t> icc_profile() const override { return icc_; }
 
-    bool decode_rgba(std::uint32_t, std::uint32_t, RgbaImage* out, std::string* error) override {
+    bool decode_rgba(std::uint32_t width, std::uint32_t height, RgbaImage* out,
+                     std::string* error) override {
         const std::uint32_t used = std::min(channels_, base_channels(mode_) + 1);
-        std::vector<std::vector<std::uint8_t>> planes;
-        if (!decode_size_allowed(width_, height_) || !read_planes(used, &planes)) {
+        PlaneRows planes;
+        RgbaRowScaler scaler;
+        if (!open_planes(used, &planes)) {
             if (error) *error = "the Photoshop image data is damaged, truncated or unsupported";
             return false;
         }
-        if (!allocate_rgba(width_, height_, out, error)) return false;
-        compose(planes, out);
+        if (!scaler.start(width_, height_, width, height, out, error)) return false;
+        std::vector<std::uint8_t> cmyk(mode_ == kCmyk ? static_cast<std::size_t>(width_) * 4 : 0);
+        for (std::uint32_t y = 0; y < height_; ++y) {
+            if (!next_rows(&planes)) {
+                if (error) *error = "the Photoshop image data is damaged or truncated";
+                return false;
+            }
+            compose(planes.rows, &cmyk, scaler.row());
+            scaler.commit();
+        }
         return true;
     }
 
@@ -123,68 +135,90 @@ private:
 
     std::size_t row_bytes() const { return (static_cast<std::size_t>(width_) * depth_ + 7) / 8; }
 
-    // Reads the first `used` channel planes of the composite, each height x row_bytes().
-    bool read_planes(std::uint32_t used, std::vector<std::vector<std::uint8_t>>* planes) const {
+    // The composite's channel planes read one row at a time: for each used channel, where its
+    // next row starts and (compressed) where its row lengths are.
+    struct PlaneRows {
+        bool packed = false;
+        std::vector<std::uint64_t> data_at, counts_at;
+        std::vector<std::vector<std::uint8_t>> rows;  // the current row of each channel
+    };
+
+    bool open_planes(std::uint32_t used, PlaneRows* p) const {
         const Bytes b{data_, size_};
         if (!b.has(image_at_, 2)) return false;
         const std::uint32_t compression = b.be16(image_at_);
         const std::size_t rb = row_bytes();
         const std::uint64_t plane_bytes = std::uint64_t{rb} * height_;
-        planes->assign(used, std::vector<std::uint8_t>(plane_bytes));
-        std::uint64_t at = image_at_ + 2;
+        const std::uint64_t at = image_at_ + 2;
+        p->rows.assign(used, std::vector<std::uint8_t>(rb));
+        p->data_at.assign(used, 0);
+        p->counts_at.assign(used, 0);
         if (compression == 0) {
             if (!b.has(at, plane_bytes * used)) return false;
-            for (std::uint32_t c = 0; c < used; ++c)
-                std::copy_n(data_ + at + plane_bytes * c, plane_bytes, (*planes)[c].data());
+            for (std::uint32_t c = 0; c < used; ++c) p->data_at[c] = at + plane_bytes * c;
             return true;
         }
         if (compression != 1) return false;
+        // All row lengths come first, channel by channel; then the rows in the same order.
         const std::uint64_t rows = std::uint64_t{height_} * channels_;
         if (!b.has(at, rows * 2)) return false;
+        p->packed = true;
         std::uint64_t data_at = at + rows * 2;
         for (std::uint32_t c = 0; c < used; ++c) {
-            for (std::uint32_t y = 0; y < height_; ++y) {
-                const std::uint64_t n = b.be16(at + (std::uint64_t{c} * height_ + y) * 2);
-                if (!b.has(data_at, n)) return false;
-                if (!unpack_bits(data_ + data_at, n, (*planes)[c].data() + rb * y, rb))
-                    return false;
-                data_at += n;
+            p->counts_at[c] = at + std::uint64_t{c} * height_ * 2;
+            p->data_at[c] = data_at;
+            for (std::uint32_t y = 0; y < height_; ++y) data_at += b.be16(p->counts_at[c] + y * 2);
+        }
+        return used == 0 || b.has(p->data_at[0], data_at - p->data_at[0]);
+    }
+
+    // Reads the next row of every used channel; false when its data runs short.
+    bool next_rows(PlaneRows* p) const {
+        const Bytes b{data_, size_};
+        const std::size_t rb = row_bytes();
+        for (std::size_t c = 0; c < p->rows.size(); ++c) {
+            std::uint8_t* row = p->rows[c].data();
+            if (!p->packed) {
+                std::copy_n(data_ + p->data_at[c], rb, row);
+                p->data_at[c] += rb;
+                continue;
             }
+            const std::uint64_t n = b.be16(p->counts_at[c]);
+            p->counts_at[c] += 2;
+            if (!b.has(p->data_at[c], n) || !unpack_bits(data_ + p->data_at[c], n, row, rb))
+                return false;
+            p->data_at[c] += n;
         }
         return true;
     }
 
-    // Reads the 8-bit value of channel plane `p` at (x, y); 16-bit samples keep their high byte.
-    std::uint8_t sample(const std::vector<std::uint8_t>& p, std::uint32_t x, std::uint32_t y) const {
-        const std::size_t row = row_bytes() * y;
-        if (depth_ == 1) return ((p[row + x / 8] >> (7 - x % 8)) & 1) ? 0 : 255;  // 1 is black
-        return p[row + static_cast<std::size_t>(x) * (depth_ / 8)];
+    // The 8-bit value at `x` of a channel row; 16-bit samples keep their high byte.
+    std::uint8_t sample(const std::vector<std::uint8_t>& row, std::uint32_t x) const {
+        if (depth_ == 1) return ((row[x / 8] >> (7 - x % 8)) & 1) ? 0 : 255;  // 1 is black
+        return row[static_cast<std::size_t>(x) * (depth_ / 8)];
     }
 
-    void compose(const std::vector<std::vector<std::uint8_t>>& planes, RgbaImage* out) const {
+    void compose(const std::vector<std::vector<std::uint8_t>>& planes,
+                 std::vector<std::uint8_t>* cmyk, std::uint8_t* dst) const {
         const std::uint32_t base = base_channels(mode_);
         const bool alpha = planes.size() > base;
-        std::vector<std::uint8_t> cmyk(mode_ == kCmyk ? static_cast<std::size_t>(width_) * 4 : 0);
-        for (std::uint32_t y = 0; y < height_; ++y) {
-            std::uint8_t* dst = out->pixels.data() + static_cast<std::size_t>(y) * width_ * 4;
-            if (mode_ == kCmyk) {
-                for (std::uint32_t x = 0; x < width_; ++x)
-                    for (int c = 0; c < 4; ++c) cmyk[x * 4 + c] = sample(planes[c], x, y);
-                // Photoshop stores CMYK inverted (255 is no ink).
-                cmyk_to_rgba(cmyk.data(), width_, true, icc_, dst);
+        if (mode_ == kCmyk) {
+            for (std::uint32_t x = 0; x < width_; ++x)
+                for (int c = 0; c < 4; ++c) (*cmyk)[x * 4 + c] = sample(planes[c], x);
+            // Photoshop stores CMYK inverted (255 is no ink).
+            cmyk_to_rgba(cmyk->data(), width_, true, icc_, dst);
+        }
+        for (std::uint32_t x = 0; x < width_; ++x) {
+            std::uint8_t* px = dst + x * 4;
+            if (mode_ == kRgb) {
+                for (int c = 0; c < 3; ++c) px[c] = sample(planes[c], x);
+            } else if (mode_ == kIndexed) {
+                const std::uint8_t i = sample(planes[0], x);
+                for (int c = 0; c < 3; ++c) px[c] = data_[palette_at_ + 256 * c + i];
+            } else if (mode_ != kCmyk) {
+                px[0] = px[1] = px[2] = sample(planes[0], x);
             }
-            for (std::uint32_t x = 0; x < width_; ++x) {
-                std::uint8_t* px = dst + x * 4;
-                if (mode_ == kRgb) {
-                    for (int c = 0; c < 3; ++c) px[c] = sample(planes[c], x, y);
-                } else if (mode_ == kIndexed) {
-                    const std::uint8_t i = sample(planes[0], x, y);
-                    for (int c = 0; c < 3; ++c) px[c] = data_[palette_at_ + 256 * c + i];
-                } else if (mode_ != kCmyk) {
-                    px[0] = px[1] = px[2] = sample(planes[0], x, y);
-                }
-                px[3] = alpha ? sample(planes[base], x, y) : 255;
-            }
+            px[3] = alpha ? sample(planes[base], x) : 255;
         }
     }
 

@@ -1,14 +1,17 @@
 // TIFF decoding over libtiff, reading from memory with libtiff's messages kept quiet. Pixels come
 // through libtiff's RGBA interface in stored row order (the orientation tag is applied by the
-// caller); 8-bit CMYK strips go through the CMYK conversion instead of libtiff's own formula.
+// caller), a band of strips or tile rows at a time; 8-bit CMYK strips go scanline by scanline
+// through the CMYK conversion instead of libtiff's own formula. Rows go on to the scaler.
 #include "gfx/image_decoder.h"
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 
 #include "gfx/cmyk_to_rgb.h"
+#include "gfx/image_row_scaler.h"
 
 namespace gfx {
 namespace {
@@ -69,9 +72,8 @@ std::uint16_t field16(TIFF* tif, ttag_t tag, std::uint16_t fallback) {
     return TIFFGetFieldDefaulted(tif, tag, &v) ? v : fallback;
 }
 
-void unpremultiply(RgbaImage* img) {
-    std::uint8_t* p = img->pixels.data();
-    for (std::size_t i = 0, n = img->pixels.size(); i < n; i += 4) {
+void unpremultiply(std::uint8_t* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; i += 4) {
         unsigned a = p[i + 3];
         if (a == 0 || a == 255) continue;
         for (int c = 0; c < 3; ++c) {
@@ -126,48 +128,75 @@ public:
     ImagePixelFormat pixel_format() const override { return format_; }
     std::vector<std::uint8_t> icc_profile() const override { return icc_; }
 
-    bool decode_rgba(std::uint32_t, std::uint32_t, RgbaImage* out, std::string* error) override {
-        if (!allocate_rgba(width_, height_, out, error)) return false;
+    bool decode_rgba(std::uint32_t width, std::uint32_t height, RgbaImage* out,
+                     std::string* error) override {
         TiffFile f(data_, size_);
         TIFF* tif = f.get();
-        bool ok = tif && (decode_cmyk_strips(tif, out) || decode_through_rgba(tif, out));
-        if (!ok && error) *error = "the TIFF data is damaged, truncated or of an unsupported kind";
+        RgbaRowScaler scaler;
+        if (!tif) {
+            if (error) *error = "the TIFF data cannot be read";
+            return false;
+        }
+        if (!scaler.start(width_, height_, width, height, out, error)) return false;
+        bool ok = cmyk_strips(tif) ? decode_cmyk_strips(tif, &scaler)
+                                   : decode_through_rgba(tif, &scaler, error);
+        if (!ok && error && error->empty())
+            *error = "the TIFF data is damaged, truncated or of an unsupported kind";
         return ok;
     }
 
 private:
-    bool decode_cmyk_strips(TIFF* tif, RgbaImage* out) {
+    bool cmyk_strips(TIFF* tif) const {
         const std::uint16_t spp = field16(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
-        if (format_.color_model != ImageColorModel::cmyk || spp != 4 ||
-            format_.bits_per_component != 8 || TIFFIsTiled(tif) ||
-            field16(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) != PLANARCONFIG_CONTIG ||
-            field16(tif, TIFFTAG_INKSET, INKSET_CMYK) != INKSET_CMYK)
-            return false;
-        if (TIFFScanlineSize64(tif) != static_cast<std::uint64_t>(width_) * 4) return false;
+        return format_.color_model == ImageColorModel::cmyk && spp == 4 &&
+               format_.bits_per_component == 8 && !TIFFIsTiled(tif) &&
+               field16(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) == PLANARCONFIG_CONTIG &&
+               field16(tif, TIFFTAG_INKSET, INKSET_CMYK) == INKSET_CMYK &&
+               TIFFScanlineSize64(tif) == static_cast<std::uint64_t>(width_) * 4;
+    }
+
+    // 8-bit CMYK goes through our CMYK conversion one scanline at a time.
+    bool decode_cmyk_strips(TIFF* tif, RgbaRowScaler* scaler) {
         std::vector<std::uint8_t> line(static_cast<std::size_t>(width_) * 4);
         for (std::uint32_t y = 0; y < height_; ++y) {
             if (TIFFReadScanline(tif, line.data(), y, 0) < 0) return false;
-            cmyk_to_rgba(line.data(), width_, false, icc_,
-                         out->pixels.data() + static_cast<std::size_t>(y) * width_ * 4);
+            cmyk_to_rgba(line.data(), width_, false, icc_, scaler->row());
+            scaler->commit();
         }
         return true;
     }
 
-    bool decode_through_rgba(TIFF* tif, RgbaImage* out) {
+    // Everything else goes through libtiff's RGBA interface, in bands of whole strips or tile
+    // rows so that no strip or tile is decoded twice.
+    bool decode_through_rgba(TIFF* tif, RgbaRowScaler* scaler, std::string* error) {
         char message[1024] = {};
         if (!TIFFRGBAImageOK(tif, message)) return false;
         TIFFRGBAImage img{};
         if (!TIFFRGBAImageBegin(&img, tif, 1, message)) return false;
         // Keep the stored row order; the orientation tag is applied after decoding.
         img.req_orientation = img.orientation;
-        auto* raster = reinterpret_cast<std::uint32_t*>(out->pixels.data());
-        const bool ok = TIFFRGBAImageGet(&img, raster, width_, height_) != 0;
+        std::uint32_t unit = 1;
+        if (TIFFIsTiled(tif))
+            TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit);
+        else
+            TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
+        const bool ok = decode_in_bands(
+            scaler, std::clamp<std::uint32_t>(unit, 1, height_),
+            [&](std::uint32_t y0, std::uint32_t y1, std::uint8_t* band) {
+                img.row_offset = static_cast<int>(y0);
+                img.col_offset = 0;
+                if (!TIFFRGBAImageGet(&img, reinterpret_cast<std::uint32_t*>(band), width_,
+                                      y1 - y0))
+                    return false;
+                // libtiff packs R in the lowest byte; on this little-endian target that is byte
+                // order R, G, B, A already. Its alpha comes premultiplied.
+                if (format_.has_alpha)
+                    unpremultiply(band, static_cast<std::size_t>(width_) * (y1 - y0) * 4);
+                return true;
+            },
+            error);
         TIFFRGBAImageEnd(&img);
-        if (!ok) return false;
-        // libtiff packs R in the lowest byte; on this little-endian target that is byte order
-        // R, G, B, A already. Its alpha comes premultiplied.
-        if (format_.has_alpha) unpremultiply(out);
-        return true;
+        return ok;
     }
 
     std::uint32_t width_ = 0, height_ = 0, frames_ = 0;

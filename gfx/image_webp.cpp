@@ -1,11 +1,14 @@
-// WebP decoding over libwebp: still images directly, animations through the animation decoder
-// (frame 0 only, composed on the canvas).
+// WebP decoding over libwebp: still images directly, scaled by libwebp while decoding;
+// animations through the animation decoder (frame 0 only, composed on the canvas, which is held
+// at full size within the decode limit) and then the scaler.
 #include "gfx/image_decoder.h"
 
 #include <webp/decode.h>
 #include <webp/demux.h>
 
 #include <cstring>
+
+#include "gfx/image_row_scaler.h"
 
 namespace gfx {
 namespace {
@@ -47,16 +50,40 @@ public:
     }
     std::vector<std::uint8_t> icc_profile() const override { return icc_; }
 
-    bool decode_rgba(std::uint32_t, std::uint32_t, RgbaImage* out, std::string* error) override {
-        if (!allocate_rgba(width_, height_, out, error)) return false;
-        const std::size_t stride = static_cast<std::size_t>(width_) * 4;
-        if (!animated_) {
-            if (!WebPDecodeRGBAInto(data_, size_, out->pixels.data(), out->pixels.size(),
-                                    static_cast<int>(stride))) {
-                if (error) *error = "the WebP data is damaged or truncated";
-                return false;
-            }
-            return true;
+    bool decode_rgba(std::uint32_t width, std::uint32_t height, RgbaImage* out,
+                     std::string* error) override {
+        if (width == 0) width = width_;
+        if (height == 0) height = height_;
+        if (animated_) return decode_animation(width, height, out, error);
+        if (!allocate_rgba(width, height, out, error)) return false;
+        // libwebp scales while it decodes (area averaging when shrinking), so a large picture
+        // is never held at full size.
+        WebPDecoderConfig config;
+        if (!WebPInitDecoderConfig(&config)) return false;
+        if (width != width_ || height != height_) {
+            config.options.use_scaling = 1;
+            config.options.scaled_width = static_cast<int>(width);
+            config.options.scaled_height = static_cast<int>(height);
+        }
+        config.output.colorspace = MODE_RGBA;
+        config.output.is_external_memory = 1;
+        config.output.u.RGBA.rgba = out->pixels.data();
+        config.output.u.RGBA.stride = static_cast<int>(width * 4);
+        config.output.u.RGBA.size = out->pixels.size();
+        const bool ok = WebPDecode(data_, size_, &config) == VP8_STATUS_OK;
+        WebPFreeDecBuffer(&config.output);
+        if (!ok && error) *error = "the WebP data is damaged or truncated";
+        return ok;
+    }
+
+private:
+    // Frame 0 of an animation is composed on the whole canvas by libwebp; its rows then go
+    // through the scaler.
+    bool decode_animation(std::uint32_t width, std::uint32_t height, RgbaImage* out,
+                          std::string* error) {
+        if (!decode_size_allowed(width_, height_)) {
+            if (error) *error = "the image is too large to decode";
+            return false;
         }
         WebPAnimDecoderOptions options;
         if (!WebPAnimDecoderOptionsInit(&options)) return false;
@@ -67,13 +94,15 @@ public:
         std::uint8_t* frame = nullptr;
         int timestamp = 0;
         bool ok = anim && WebPAnimDecoderGetNext(anim, &frame, &timestamp) && frame;
-        if (ok) std::memcpy(out->pixels.data(), frame, out->pixels.size());
+        RgbaRowScaler scaler;
+        ok = ok && scaler.start(width_, height_, width, height, out, error);
+        for (std::uint32_t y = 0; ok && y < height_; ++y)
+            scaler.put(frame + static_cast<std::size_t>(y) * width_ * 4);
         if (anim) WebPAnimDecoderDelete(anim);
-        if (!ok && error) *error = "the WebP animation is damaged or truncated";
+        if (!ok && error && error->empty()) *error = "the WebP animation is damaged or truncated";
         return ok;
     }
 
-private:
     std::uint32_t width_ = 0, height_ = 0, frames_ = 0;
     bool has_alpha_ = false, animated_ = false;
     std::vector<std::uint8_t> icc_;
