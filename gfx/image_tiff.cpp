@@ -1,7 +1,8 @@
 // TIFF decoding over libtiff, reading from memory with libtiff's messages kept quiet. Pixels come
 // through libtiff's RGBA interface in stored row order (the orientation tag is applied by the
-// caller), a band of strips or tile rows at a time; 8-bit CMYK strips go scanline by scanline
-// through the CMYK conversion instead of libtiff's own formula. Rows go on to the scaler.
+// caller), a band of strips or tile rows at a time; 8-bit CMYK strips, and gray or RGB strips too
+// tall for a band, go scanline by scanline through our own conversion (CMYK through the CMYK
+// conversion instead of libtiff's own formula). Rows go on to the scaler.
 #include "gfx/image_decoder.h"
 
 #include <tiffio.h>
@@ -103,9 +104,11 @@ public:
         std::uint16_t extra_count = 0;
         std::uint16_t* extra = nullptr;
         if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extra_count, &extra) && extra_count > 0 &&
-            extra)
+            extra) {
             format_.has_alpha =
                 extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA;
+            associated_alpha_ = extra[0] == EXTRASAMPLE_ASSOCALPHA;
+        }
         format_.bits_per_component = field16(tif, TIFFTAG_BITSPERSAMPLE, 1);
         if (photometric == PHOTOMETRIC_SEPARATED && spp >= 4)
             format_.color_model = ImageColorModel::cmyk;
@@ -138,29 +141,62 @@ public:
             return false;
         }
         if (!scaler.start(width_, height_, width, height, out, error)) return false;
-        bool ok = cmyk_strips(tif) ? decode_cmyk_strips(tif, &scaler)
-                                   : decode_through_rgba(tif, &scaler, error);
+        const Lines lines = scanline_layout(tif);
+        bool ok = lines != Lines::none ? decode_scanlines(tif, lines, &scaler)
+                                       : decode_through_rgba(tif, &scaler, error);
         if (!ok && error && error->empty())
             *error = "the TIFF data is damaged, truncated or of an unsupported kind";
         return ok;
     }
 
 private:
-    bool cmyk_strips(TIFF* tif) const {
+    // The layouts read scanline by scanline with our own conversion: 8-bit contiguous strips of
+    // CMYK always (for our CMYK conversion), of gray or RGB (with an optional alpha) when one
+    // strip is too tall to be gathered in a band, as in files stored in a single strip.
+    enum class Lines : std::uint8_t { none, cmyk, gray, rgb };
+
+    Lines scanline_layout(TIFF* tif) const {
         const std::uint16_t spp = field16(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
-        return format_.color_model == ImageColorModel::cmyk && spp == 4 &&
-               format_.bits_per_component == 8 && !TIFFIsTiled(tif) &&
-               field16(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) == PLANARCONFIG_CONTIG &&
-               field16(tif, TIFFTAG_INKSET, INKSET_CMYK) == INKSET_CMYK &&
-               TIFFScanlineSize64(tif) == static_cast<std::uint64_t>(width_) * 4;
+        const std::uint16_t photometric = field16(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        const std::uint16_t compression = field16(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+        if (format_.bits_per_component != 8 || TIFFIsTiled(tif) ||
+            field16(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) != PLANARCONFIG_CONTIG ||
+            TIFFScanlineSize64(tif) != std::uint64_t{width_} * spp)
+            return Lines::none;
+        if (format_.color_model == ImageColorModel::cmyk)
+            return spp == 4 && field16(tif, TIFFTAG_INKSET, INKSET_CMYK) == INKSET_CMYK
+                       ? Lines::cmyk
+                       : Lines::none;
+        std::uint32_t rows_per_strip = 0;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
+        const std::uint64_t strip_rows = std::min(rows_per_strip, height_);
+        if (strip_rows * width_ * 4 <= kBandBytes || compression == COMPRESSION_JPEG ||
+            compression == COMPRESSION_OJPEG)
+            return Lines::none;
+        const std::uint16_t base = photometric == PHOTOMETRIC_RGB ? 3 : 1;
+        if ((photometric != PHOTOMETRIC_RGB && photometric != PHOTOMETRIC_MINISBLACK) ||
+            spp < base + (format_.has_alpha ? 1 : 0))
+            return Lines::none;
+        return base == 3 ? Lines::rgb : Lines::gray;
     }
 
-    // 8-bit CMYK goes through our CMYK conversion one scanline at a time.
-    bool decode_cmyk_strips(TIFF* tif, RgbaRowScaler* scaler) {
-        std::vector<std::uint8_t> line(static_cast<std::size_t>(width_) * 4);
+    bool decode_scanlines(TIFF* tif, Lines lines, RgbaRowScaler* scaler) {
+        const std::uint16_t spp = field16(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+        std::vector<std::uint8_t> line(static_cast<std::size_t>(width_) * spp);
         for (std::uint32_t y = 0; y < height_; ++y) {
             if (TIFFReadScanline(tif, line.data(), y, 0) < 0) return false;
-            cmyk_to_rgba(line.data(), width_, false, icc_, scaler->row());
+            std::uint8_t* dst = scaler->row();
+            if (lines == Lines::cmyk) {
+                cmyk_to_rgba(line.data(), width_, false, icc_, dst);
+            } else {
+                const std::size_t color = lines == Lines::rgb ? 3 : 1;
+                for (std::uint32_t x = 0; x < width_; ++x) {
+                    const std::uint8_t* px = line.data() + std::size_t{x} * spp;
+                    for (std::size_t c = 0; c < 3; ++c) dst[x * 4 + c] = px[color == 3 ? c : 0];
+                    dst[x * 4 + 3] = format_.has_alpha ? px[color] : 255;
+                }
+                if (associated_alpha_) unpremultiply(dst, std::size_t{width_} * 4);
+            }
             scaler->commit();
         }
         return true;
@@ -200,6 +236,7 @@ private:
     }
 
     std::uint32_t width_ = 0, height_ = 0, frames_ = 0;
+    bool associated_alpha_ = false;
     ImagePixelFormat format_;
     std::vector<std::uint8_t> icc_;
 };

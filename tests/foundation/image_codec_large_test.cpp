@@ -7,6 +7,7 @@
 #include <tiffio.h>
 #include <webp/encode.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -128,20 +129,21 @@ ByteVec read_bytes(const std::string& path) {
     return ByteVec(s.begin(), s.end());
 }
 
-// An LZW-compressed RGBA TIFF (unassociated alpha) in tiles of `tile` or strips of `strip` rows.
+// An LZW-compressed RGBA TIFF (unassociated alpha; RGB without `alpha`) in tiles of `tile` or
+// strips of `strip` rows.
 ByteVec tiff_file(const test::TempDir& dir, std::uint32_t w, std::uint32_t h, std::uint32_t tile,
-                  std::uint32_t strip) {
+                  std::uint32_t strip, bool alpha = true) {
     const std::string path = dir.file("t.tif");
     TIFF* tif = TIFFOpen(path.c_str(), "w");
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, alpha ? 4 : 3);
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
     std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
-    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+    if (alpha) TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
     if (tile) {
         TIFFSetField(tif, TIFFTAG_TILEWIDTH, tile);
         TIFFSetField(tif, TIFFTAG_TILELENGTH, tile);
@@ -163,6 +165,8 @@ ByteVec tiff_file(const test::TempDir& dir, std::uint32_t w, std::uint32_t h, st
         ByteVec row(std::size_t{w} * 4);
         for (std::uint32_t y = 0; y < h; ++y) {
             busy_row(w, y, row.data());
+            if (!alpha)
+                for (std::uint32_t x = 1; x < w; ++x) std::copy_n(&row[x * 4], 3, &row[x * 3]);
             TIFFWriteScanline(tif, row.data(), y, 0);
         }
     }
@@ -300,6 +304,26 @@ TEST(LargeRaster, BandEdgesDoNotShowInScaledDecodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         expect_scaled_like_full(c.bytes, c.width, c.height, 0);
+    }
+}
+
+// A TIFF stored in one strip taller than a band is read scanline by scanline.
+TEST(LargeRaster, SingleStripTiffIsReadByScanlines) {
+    const test::TempDir dir;
+    constexpr std::uint32_t w = 8200, h = 1100;  // 36 MB of rows in one strip
+    for (const bool alpha : {false, true}) {
+        SCOPED_TRACE(alpha ? "rgba" : "rgb");
+        const ByteVec tiff = tiff_file(dir, w, h, 0, h, alpha);
+        expect_scaled_like_full(tiff, 411, 55, 0);
+        const gfx::RgbaImage full = decode_at(tiff, 0, 0);
+        ASSERT_EQ(full.pixels.size(), std::size_t{w} * h * 4);
+        ByteVec row(std::size_t{w} * 4);
+        for (const std::uint32_t y : {0u, 517u, h - 1}) {
+            busy_row(w, y, row.data());
+            if (!alpha)
+                for (std::size_t i = 3; i < row.size(); i += 4) row[i] = 255;
+            EXPECT_TRUE(std::equal(row.begin(), row.end(), full.pixels.begin() + y * w * 4)) << y;
+        }
     }
 }
 
