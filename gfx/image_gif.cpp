@@ -1,6 +1,7 @@
 // GIF decoding over giflib, record by record, so that counting frames never allocates rasters
 // and only frame 0 is ever decoded (composed onto the logical screen, transparent elsewhere),
-// row by row into the scaler; interlaced frames in bands of the screen.
+// row by row into the scaler; interlaced frames pass by pass into per-pixel sums, or in bands of
+// the screen for a result too large for sums.
 #include "gfx/image_decoder.h"
 
 #include <gif_lib.h>
