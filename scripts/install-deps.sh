@@ -18,6 +18,8 @@ packages=(
   # fixed fonts for deterministic text, and a display for the windowed tests
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   xvfb xauth
+  # test only: the reference SVG renderer of the renderer's differential tests
+  librsvg2-bin
 )
 
 missing=()

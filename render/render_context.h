@@ -1,0 +1,132 @@
+#pragma once
+// The per-pass drawing context every drawing routine of the renderer receives, and the one
+// pass-wide guard that bounds how deep drawing may nest.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "gfx/path.h"
+#include "gfx/surface_canvas.h"
+#include "render/render_caches.h"
+#include "render/render_stats.h"
+#include "render/style.h"
+#include "svgscene/core/node.h"
+#include "svgscene/geometry/geometry_types.h"
+#include "svgscene/index/hit_records.h"
+
+namespace svgscene {
+
+class PlacedGraphicProvider;
+
+// Drawing nests once per group level and again through every later re-entry (use, markers,
+// patterns, masks). The limit keeps the deepest nesting within the smallest thread stack the
+// renderer runs on (1 MiB worker threads, a few KiB per level); deeper content is skipped with
+// a note. Shared by every copy of a pass context.
+struct DrawGuard {
+    static constexpr std::int32_t kMaxDepth = 256;
+    std::int32_t depth = 0;
+    std::int32_t skipped = 0;
+};
+
+// Note text for content skipped below the nesting limit.
+inline const char* const kNoteTooDeep = "nesting-too-deep";
+
+struct Ctx {
+    gfx::Canvas* canvas = nullptr;
+    RenderStats* stats = nullptr;
+    ClipDefIndex* ids = nullptr;
+    std::unordered_map<std::uint64_t, Rect>* drawn_bounds = nullptr;
+    std::unordered_map<std::uint64_t, gfx::Path>* path_cache = nullptr;
+    ImageCache* image_cache = nullptr;
+    std::unordered_map<std::uint64_t, MeshCacheEntry>* mesh_cache = nullptr;
+    const std::string* document_folder = nullptr;
+    PlacedGraphicProvider* placed_graphics = nullptr;
+    bool show_missing_links = false;
+    TextCache* text_cache = nullptr;
+    std::uint64_t ancestry_hash = 0x14650FB0739D0383ull;
+    double viewport_width = 0;
+    double viewport_height = 0;
+    bool pdf_output = false;
+    bool highlight_substituted_fonts = false;
+    bool highlight_style_overrides = false;
+    bool omit_screen_only = false;
+    bool overprint_preview = false;
+    const std::unordered_map<std::string, ovra::spreadclip::Rect>* spread_clips = nullptr;
+    double min_outset = 0;
+    bool outline_mode = false;
+    double outline_width = 1.0;
+    double pixel_size = 1.0;
+    double stroke_factor = 1.0;
+    bool gpu_mesh = false;
+    std::int32_t display_mode = 1;
+    DisplaySettings display;
+    bool honour_object_display = false;
+    const DisplaySettings* display_presets = nullptr;  // three
+    double greek_max = 0;
+    double greek_min_drawn = 0;
+    const std::unordered_set<std::uint64_t>* selection = nullptr;
+    std::int32_t selection_mode = 0;  // 0 none, 1 exclude, 2 only
+    const std::unordered_map<std::uint64_t, PaintOrderEntry>* order = nullptr;
+    std::int32_t range_begin = 0;
+    std::int32_t range_end = 0;
+    std::unordered_set<const Node*> active_masks;
+    const Rect* paint_box = nullptr;
+    const std::unordered_set<std::uint64_t>* recolour_ids = nullptr;
+    std::function<Argb(Argb)>* recolour = nullptr;
+    bool recolouring = false;
+    bool knockout_punch = false;
+    void* text_collector = nullptr;
+    const Rect* visible = nullptr;
+    bool incremental = false;
+    std::unordered_map<std::uint64_t, LocalBounds>* bounds_cache = nullptr;
+    std::unordered_map<std::uint64_t, CullBounds>* cull_bounds = nullptr;
+    bool cull = true;
+    const Document* document = nullptr;
+    void* ancestors = nullptr;  // the per-pass parent index of text drawing
+    DrawGuard* guard = nullptr;
+
+    [[nodiscard]] const Node* node_by_id(const std::string& id) const;
+
+    // Shapes (shape_drawing.cpp).
+    void draw_shape(const Node& node, const Style& style, const Mat3& matrix);
+    const gfx::Path& shape_gfx_path(const Node& node, const Path& outline);
+    [[nodiscard]] double non_scaling_factor(const Mat3& matrix) const;
+    [[nodiscard]] double stroke_outset(const Node& node, const Mat3& matrix) const;
+
+    // Groups and compositing (group_compositing.cpp).
+    void draw_group(const Node& node, const Style& style, const Mat3& matrix, int depth);
+    bool paint_blend_mode(const Node& node, bool is_fill, gfx::BlendMode& mode) const;
+    [[nodiscard]] bool placed_graphic_greyed_out(const std::string& link) const;
+    bool resolve_clip_path(const Node& node, gfx::Path& out) const;
+    bool apply_clip_path(const Node& node);
+    void draw_missing_image_box(const Rect& rect);
+
+    // Drawing of later kinds and effects (declared_drawing.cpp): they draw nothing yet.
+    void draw_image(const Node& node, const Style& parent_style, const Mat3& matrix);
+    void draw_use(const Node& node, const Style& parent_style, const Mat3& matrix, int use_depth);
+    void draw_text_element(const Node& node, const Style& parent_style, const Mat3& matrix);
+    void draw_markers(const Style& style, const Path& outline);
+    bool apply_filter(const Node& node, const Rect& local_bounds);
+    void draw_frame_outline_box(const Node& node);
+    void draw_frame_placeholder(const Node& node);
+};
+
+// Opens one nesting level on the pass guard; `ok()` is false (and the skip noted once per
+// skipped subtree) when the limit is reached. Closes the level on destruction.
+class DepthScope {
+public:
+    explicit DepthScope(Ctx& ctx);
+    ~DepthScope();
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+    [[nodiscard]] bool ok() const { return ok_; }
+
+private:
+    DrawGuard* guard_;
+    bool ok_ = true;
+};
+
+}  // namespace svgscene
