@@ -105,6 +105,20 @@ Paint stroke_paint(std::uint32_t argb, double width, bool antialias) {
     return paint;
 }
 
+// Blend modes for which a transparent source leaves the destination as it is.
+bool transparent_source_keeps_backdrop(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::clear:
+        case BlendMode::src:
+        case BlendMode::src_in:
+        case BlendMode::dst_in:
+        case BlendMode::src_out:
+        case BlendMode::dst_atop:
+        case BlendMode::modulate: return false;
+        default: return true;
+    }
+}
+
 PictureOp make_op(PictureOp::Kind kind) {
     PictureOp op;
     op.kind = kind;
@@ -145,7 +159,7 @@ void Canvas::record_clip(int kind, const Path& path, bool antialias) {
 }
 
 void Canvas::sync_matrix() {
-    if (!cr_ || top().dead) return;
+    if (!direct() || top().dead) return;
     const Matrix& m = top().ctm;
     cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.e, m.f};
     cairo_set_matrix(cr_, &cm);
@@ -158,15 +172,23 @@ void Canvas::save() {
     s.punches.clear();
     s.layer_pixels = 0;
     stack_.push_back(std::move(s));
-    if (cr_) cairo_save(cr_);
+    if (direct()) cairo_save(cr_);
 }
 
 void Canvas::restore() {
     if (stack_.size() <= 1) return;
+    if (top().kind == Kind::deferred_layer) {
+        State state = std::move(stack_.back());
+        stack_.pop_back();
+        recorder_ = nullptr;
+        auto picture = std::make_shared<Picture>(std::move(state.deferred->ops_), Rect{});
+        composite_deferred(state, *picture);
+        return;
+    }
     if (recorder_) record(make_op(PictureOp::Kind::restore));
     State state = std::move(stack_.back());
     stack_.pop_back();
-    if (cr_) {
+    if (direct()) {
         close_punches(state);
         if (state.kind == Kind::layer) {
             composite_layer(state);
@@ -219,7 +241,7 @@ void Canvas::clip_rect(double left, double top_, double right, double bottom) {
     if (s.dead) return;
     if (!p.is_finite() || !(right >= left) || !(bottom >= top_)) {
         s.clip = Rect{};  // nothing survives an unusable clip
-        if (cr_) {
+        if (direct()) {
             cairo_new_path(cr_);
             cairo_rectangle(cr_, 0, 0, 0, 0);
             cairo_clip(cr_);
@@ -229,7 +251,7 @@ void Canvas::clip_rect(double left, double top_, double right, double bottom) {
     Rect device = p.mapped_bounds(s.ctm);
     s.clip = Rect{std::max(s.clip.left, device.left), std::max(s.clip.top, device.top),
                   std::min(s.clip.right, device.right), std::min(s.clip.bottom, device.bottom)};
-    if (!cr_) return;
+    if (!direct()) return;
     Path dev;
     device_path(p, s.clip, false, dev);
     cairo_antialias_t previous = cairo_get_antialias(cr_);
@@ -251,7 +273,7 @@ void Canvas::clip_path(const Path& path, bool antialias) {
         s.clip = Rect{std::max(s.clip.left, device.left), std::max(s.clip.top, device.top),
                       std::min(s.clip.right, device.right), std::min(s.clip.bottom, device.bottom)};
     }
-    if (!cr_) return;
+    if (!direct()) return;
     Path dev;
     if (!s.clip.is_empty()) {
         Rect keep = s.clip;
@@ -270,7 +292,7 @@ void Canvas::clip_path(const Path& path, bool antialias) {
 void Canvas::clip_out_path(const Path& path, bool antialias) {
     if (recorder_) record_clip(static_cast<int>(PictureOp::Kind::clip_out_path), path, antialias);
     State& s = top();
-    if (s.dead || stack_.size() <= 1 || !path.is_finite() || !cr_) return;
+    if (s.dead || stack_.size() <= 1 || !path.is_finite() || !direct()) return;
     Punch punch;
     Rect keep = s.clip;
     keep.outset(2);
@@ -320,6 +342,19 @@ void Canvas::save_layer_alpha(double alpha) {
 }
 
 void Canvas::push_layer(double alpha, BlendMode blend) {
+    if (direct() && !top().dead && transparent_source_keeps_backdrop(blend)) {
+        // Where the layer stays empty it changes nothing: record its content first and make
+        // the group only as large as what was drawn.
+        State d;
+        d.kind = Kind::deferred_layer;
+        d.clip = Rect{-1e300, -1e300, 1e300, 1e300};
+        d.layer_alpha = alpha;
+        d.layer_blend = blend;
+        d.deferred = std::make_shared<PictureRecorder>();
+        recorder_ = d.deferred.get();
+        stack_.push_back(std::move(d));
+        return;
+    }
     State s = top();
     s.punches.clear();
     s.kind = Kind::plain;
@@ -331,7 +366,7 @@ void Canvas::push_layer(double alpha, BlendMode blend) {
         pixels = static_cast<std::uint64_t>(std::ceil(s.clip.right - s.clip.left) + 1) *
                  static_cast<std::uint64_t>(std::ceil(s.clip.bottom - s.clip.top) + 1);
     }
-    if (!s.dead && cr_) {
+    if (!s.dead && direct()) {
         if (open_layer_pixels_ + pixels <= layer_budget_) {
             s.kind = Kind::layer;
             s.layer_pixels = pixels;
@@ -342,9 +377,38 @@ void Canvas::push_layer(double alpha, BlendMode blend) {
     }
     Kind kind = s.kind;
     stack_.push_back(std::move(s));
-    if (!cr_) return;
+    if (!direct()) return;
     cairo_save(cr_);
     if (kind == Kind::layer) cairo_push_group(cr_);
+}
+
+void Canvas::composite_deferred(const State& state, const Picture& picture) {
+    const State& outer = top();
+    Rect b = picture.bounds();
+    if (b.is_empty()) return;
+    b = rect_path(b.left, b.top, b.right, b.bottom).mapped_bounds(outer.ctm);
+    Rect area{std::floor(std::max(b.left, outer.clip.left)), std::floor(std::max(b.top, outer.clip.top)),
+              std::ceil(std::min(b.right, outer.clip.right)),
+              std::ceil(std::min(b.bottom, outer.clip.bottom))};
+    if (!(area.left < area.right && area.top < area.bottom)) return;
+    auto pixels = static_cast<std::uint64_t>(area.right - area.left) *
+                  static_cast<std::uint64_t>(area.bottom - area.top);
+    if (open_layer_pixels_ + pixels > layer_budget_) {
+        replay(picture);  // past the budget: the content draws without its layer
+        return;
+    }
+    open_layer_pixels_ += pixels;
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, area.left, area.top, area.right - area.left, area.bottom - area.top);
+    cairo_clip(cr_);
+    sync_matrix();
+    cairo_push_group(cr_);
+    replay(picture);
+    State group = state;
+    composite_layer(group);
+    open_layer_pixels_ -= pixels;
 }
 
 void Canvas::composite_layer(const State& state) {
@@ -562,7 +626,7 @@ void Canvas::stroke_rect(double left, double top_, double right, double bottom, 
 
 void Canvas::draw_text(const std::string& utf8, double x, double y, const TextFace& face,
                        double size, std::uint32_t argb) {
-    if (!cr_ || top().dead || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(size)) {
+    if (!direct() || top().dead || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(size)) {
         return;
     }
     cairo_save(cr_);

@@ -91,7 +91,7 @@ private:
     friend class PictureRecorder;
     explicit Canvas(PictureRecorder& recorder, const Rect& cull);
 
-    enum class Kind : std::uint8_t { base, plain, layer, skipped_layer };
+    enum class Kind : std::uint8_t { base, plain, layer, skipped_layer, deferred_layer };
     struct Punch {
         Path device_path;
         bool antialias = true;
@@ -105,6 +105,7 @@ private:
         BlendMode layer_blend = BlendMode::src_over;
         std::uint64_t layer_pixels = 0;
         std::vector<Punch> punches;  // difference clips opened in this state
+        std::shared_ptr<PictureRecorder> deferred;  // a layer's content being recorded
     };
     const State& top() const { return stack_.back(); }
     State& top() { return stack_.back(); }
@@ -113,6 +114,8 @@ private:
     void push_layer(double alpha, BlendMode blend);
     void close_punches(State& state);
     void composite_layer(const State& state);
+    void composite_deferred(const State& state, const Picture& picture);
+    bool direct() const { return cr_ && !recorder_; }
     void sync_matrix();
     bool device_path(const Path& path, const Rect& keep, bool for_stroke, Path& out) const;
     void emit_path(const Path& device) const;
