@@ -61,7 +61,11 @@ TEST(HostileScene, DeepestAllowedNestingFitsASmallWorkerStack) {
     job.svg = svg_doc(open + R"x(<rect width="40" height="40" fill="blue" stroke="red"/>)x" + close);
     pthread_attr_t attr;
     pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 1 << 20);
+    std::size_t stack = std::size_t{1} << 20;
+#if defined(__SANITIZE_ADDRESS__)
+    stack *= 4;  // instrumented frames are several times larger
+#endif
+    pthread_attr_setstacksize(&attr, stack);
     pthread_t thread;
     auto run = [](void* p) -> void* {
         auto* j = static_cast<Job*>(p);

@@ -2,6 +2,8 @@
 // Renders SVG text written in a test onto a fresh white or transparent surface and probes its
 // pixels; shared by the renderer's tests.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -33,6 +35,7 @@ inline Rendered render_svg(const std::string& svg, int w, int h, std::uint32_t b
     svgscene::Rect none;  // no clip, no culling
     r.stats = renderer.render_simple(&canvas, &none, false);
     r.cairo_ok = canvas.status_ok() && canvas.save_count() == 0;
+    EXPECT_TRUE(r.cairo_ok) << "the canvas is left in error or unbalanced";
     return r;
 }
 

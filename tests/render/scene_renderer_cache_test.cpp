@@ -99,6 +99,37 @@ TEST(SceneRendererCaches, ForgettingLinkedImages) {
     EXPECT_EQ(p.r.image_texture(0), nullptr);
 }
 
+TEST(SceneRendererCaches, TextPicturesRecordOnceAndReplay) {
+    auto doc = svgscene::parse_document(svg_doc(""));
+    SceneRenderer r(&doc);
+    auto surface = gfx::Surface::create(20, 20);
+    surface->clear(0xFFFFFFFF);
+    gfx::Canvas canvas(*surface);
+    svgscene::RenderStats stats;
+    svgscene::Ctx ctx;
+    ctx.canvas = &canvas;
+    ctx.stats = &stats;
+    int calls = 0;
+    svgscene::TextRunsDrawer drawer = [&](gfx::Canvas& c, const std::vector<svgscene::TextChunk>&) {
+        ++calls;
+        gfx::Path p;
+        p.move_to(0, 0);
+        p.line_to(10, 0);
+        p.line_to(10, 10);
+        p.close();
+        c.draw_path(p, gfx::Paint{});
+        return 3;
+    };
+    svgscene::TextCacheEntry entry;
+    std::vector<svgscene::TextChunk> chunks(1);
+    EXPECT_EQ(svgscene::record_text_picture(ctx, &entry, chunks, drawer), 3);
+    EXPECT_EQ(svgscene::record_text_picture(ctx, &entry, chunks, drawer), 3);
+    EXPECT_EQ(svgscene::record_text_picture(ctx, nullptr, chunks, drawer), 3);
+    EXPECT_EQ(calls, 2);  // recorded once, then replayed; without an entry drawn directly
+    EXPECT_EQ(stats.text_picture_replays, 1);
+    EXPECT_EQ(surface->pixel(8, 2), 0xFF000000u);
+}
+
 TEST(RenderPass, PreparedIndexValidOnlyAfterFullPasses) {
     auto doc = svgscene::parse_document(svg_doc(R"x(<rect id="a" width="5" height="5"/>)x"));
     SceneRenderer r(&doc);
@@ -143,6 +174,9 @@ TEST(RenderPass, DispatchRulesAndStatistics) {
     auto screen = render_svg(svg_doc(body), 40, 40, 0xFFFFFFFF,
                              [&](SceneRenderer& sr) { sr.spread_clips = &clips; });
     EXPECT_TRUE(near(screen.surface->pixel(2, 2), 0xFFFF0000, 0));
+    auto png = screen.surface->encode_png();
+    ASSERT_TRUE(png);
+    EXPECT_EQ((*png)[1], 'P');
 }
 
 TEST(RenderPass, PaintOrderSelectionAndRanges) {
