@@ -4,6 +4,8 @@
 #include <pthread.h>
 
 #include "render/render_context.h"
+#include "render/render_helpers.h"
+#include "render/text_cascade.h"
 #include "tests/render/render_fixture.h"
 
 namespace {
@@ -35,6 +37,19 @@ TEST(HostileScene, HundredThousandNestedGroupsAreSkippedWithANote) {
     svgscene::Document doc = svgscene::parse_document(svg_doc(body));
     svgscene::SceneRenderer renderer(&doc);
     EXPECT_GT(renderer.paint_order().size(), 100000u);
+    const svgscene::Node& svg = doc.root.children[0];
+    EXPECT_NE(svgscene::subtree_hash(1, svg), svgscene::subtree_hash(2, svg));
+    svgscene::Rect ink;
+    svgscene::subtree_ink_bounds(svg, svgscene::Mat3{}, ink, 0, nullptr);
+    EXPECT_DOUBLE_EQ(ink.right, 40);
+    const svgscene::Node* deepest = &svg.children[0];
+    while (!deepest->children.empty()) deepest = &deepest->children[0];
+    svgscene::RenderStats stats;
+    svgscene::ClipDefIndex ids;
+    svgscene::Ctx ctx;
+    svgscene::Style style;
+    EXPECT_TRUE(svgscene::text_cascade_for(doc.root, svg, *deepest, stats, ids, ctx, style));
+    EXPECT_EQ(style.fill_colour, 0xFF0000FFu);
 }
 
 TEST(HostileScene, ContentJustInsideTheLimitDraws) {

@@ -179,6 +179,39 @@ TEST(RenderPass, DispatchRulesAndStatistics) {
     EXPECT_EQ((*png)[1], 'P');
 }
 
+TEST(RenderPass, WorldBoxesAndStrokeOutsets) {
+    auto doc = svgscene::parse_document(svg_doc(
+        R"x(<g transform="scale(2)"><rect id="o" width="10" height="10" stroke="red" stroke-width="4" data-ovra-stroke-align="outside"/><rect id="i" width="10" height="10" stroke="red" stroke-width="4" data-ovra-stroke-align="Inside"/><rect id="h" width="10" height="10" data-ovra-ink-halo="3"/></g>)x"));
+    SceneRenderer r(&doc);
+    auto surface = gfx::Surface::create(10, 10);
+    gfx::Canvas canvas(*surface);
+    svgscene::Rect none;
+    r.render_simple(&canvas, &none, false);
+    const auto& g = doc.root.children[0].children[0];
+    // Scale 2: an outside stroke of 4 reaches 8 beyond the box, an inside one 4 (as centred).
+    EXPECT_DOUBLE_EQ(r.drawn_bounds[g.children[0].nid].left, -8);
+    EXPECT_DOUBLE_EQ(r.drawn_bounds[g.children[1].nid].left, -4);
+    EXPECT_DOUBLE_EQ(r.drawn_bounds[g.children[2].nid].right, 26);  // halo 3 × 2
+
+    struct Case {
+        const char* attrs;
+        double pixel_size;
+        double want;
+    } cases[] = {
+        {R"x(stroke="red" stroke-miterlimit="10")x", 1, 5},
+        {R"x(stroke="red" stroke-miterlimit="0.5" data-ovra-stroke-align="outside")x", 1, 1},
+        {R"x(stroke=" None ")x", 1, 0},
+        {R"x(stroke="red" stroke-width="0")x", 1, 0},
+        {R"x(stroke="red" stroke-width="2" vector-effect=" Non-Scaling-Stroke ")x", 8, 32},
+    };
+    for (const Case& c : cases) {
+        auto one = svgscene::parse_document(std::string("<rect ") + c.attrs + "/>");
+        svgscene::Ctx ctx;
+        ctx.pixel_size = c.pixel_size;
+        EXPECT_DOUBLE_EQ(ctx.stroke_outset(one.root.children[0], svgscene::Mat3{}), c.want) << c.attrs;
+    }
+}
+
 TEST(RenderPass, PaintOrderSelectionAndRanges) {
     auto doc = svgscene::parse_document(svg_doc(
         R"x(<g id="g"><rect id="a" width="20" height="40" fill="red"/></g><rect id="b" x="20" width="20" height="40" fill="blue"/><defs><rect/></defs>)x"));
