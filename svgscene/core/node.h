@@ -103,6 +103,13 @@ struct Node {
     [[nodiscard]] std::string attr_exact(std::string_view qualified) const;
     [[nodiscard]] std::string href() const;
     [[nodiscard]] double attr_number(std::string_view name, double fallback) const;
+    // The attribute's value text, "" when absent; valid until the attribute changes.
+    [[nodiscard]] const char* attr_cstr(std::string_view name) const;
+    // The value read as exactly one number with only blanks around it; `fallback` when the
+    // attribute is absent or holds anything else (node_attr_text.cpp).
+    [[nodiscard]] double attr_number_cstr(std::string_view name, double fallback) const;
+    // The first child of kind element, or null (also for a null node).
+    [[nodiscard]] static const Node* first_element_child(const Node* node);
     // Position of the first attribute whose local name equals `local` exactly; -1 when none.
     [[nodiscard]] std::int32_t attr_index(std::string_view local) const;
     // Sets (with a record) or removes (without) the attribute named by its local name.
