@@ -87,7 +87,7 @@ inline std::string styles(const std::string& inner = "") {
 
 inline std::string story(const std::string& self = "u1") {
     return std::string(kDecl) + "<idPkg:Story " + kNs + " DOMVersion=\"19.0\">\n\t<Story Self=\"" +
-           self + "\">\n\t\t<ParagraphStyleRange Self=\"psr1\">\n\t\t\t<CharacterStyleRange "
+           self + "\">\n\t\t<StoryPreference Self=\"sp1\"/>\n\t\t<ParagraphStyleRange Self=\"psr1\">\n\t\t\t<CharacterStyleRange "
            "Self=\"csr1\" PointSize=\"12\">\n\t\t\t\t<Content>Hello</Content>\n\t\t\t"
            "</CharacterStyleRange>\n\t\t\t<CharacterStyleRange Self=\"csr2\"><Content>World"
            "</Content></CharacterStyleRange>\n\t\t</ParagraphStyleRange>\n\t</Story>\n"
