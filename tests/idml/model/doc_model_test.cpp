@@ -10,14 +10,10 @@
 #include "tests/idml/model/model_test_package.h"
 
 namespace fx = qv::test::modelfx;
+using fx::Doc;
+using fx::with;
 
 namespace {
-
-std::map<std::string, std::string> with(std::map<std::string, std::string> parts,
-                                        const std::string& path, const std::string& text) {
-    parts[path] = text;
-    return parts;
-}
 
 // Two spreads share the Self "dup"; spread A also holds "twin" twice.
 std::map<std::string, std::string> duplicate_parts() {
@@ -30,25 +26,6 @@ std::map<std::string, std::string> duplicate_parts() {
                  fx::spread_part("sb", fx::page("pb1", 0) + "<Oval Self=\"dup\" Name=\"in B\"/>\n"));
     return parts;
 }
-
-struct Doc {
-    idml::PackageScene package;
-    std::unique_ptr<idml::DocModel> model;
-    explicit Doc(const std::map<std::string, std::string>& parts = fx::default_parts()) {
-        EXPECT_TRUE(fx::load(package, parts));
-        model = std::make_unique<idml::DocModel>(&package);
-    }
-    int part(const std::string& path) { return package.part_index(path); }
-    std::string name_of(const std::string& self) { return model->item_by_self(self).attr("Name"); }
-    std::uint64_t id_of(const std::string& self) { return model->find_self(self).node; }
-    // Commits one edit made by `edit` inside a fresh transaction.
-    template <typename Edit>
-    bool commit(Edit&& edit, const std::string& label = "edit") {
-        idml::PackageTransaction txn = package.begin(label);
-        edit(txn);
-        return package.commit(txn);
-    }
-};
 
 }  // namespace
 

@@ -4,12 +4,18 @@
 // preferences, object styles, a story, a Quarantined spread and a Binary part. Parts can be
 // swapped out or added per test.
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <memory>
+
+#include "idml/model/doc_model.h"
 #include "idml/package/package_scene.h"
+#include "idml/package/package_transaction.h"
 #include "tests/idml/package/zip/zip_test_util.h"
 
 namespace qv::test::modelfx {
@@ -152,5 +158,36 @@ inline bool load(idml::PackageScene& package,
                  const std::map<std::string, std::string>& parts = default_parts()) {
     return package.load(package_bytes(parts)).ok;
 }
+
+// The default parts with one part replaced (or added).
+inline std::map<std::string, std::string> with(std::map<std::string, std::string> parts,
+                                               const std::string& path, const std::string& text) {
+    parts[path] = text;
+    return parts;
+}
+inline std::map<std::string, std::string> with(const std::string& path, const std::string& text) {
+    return with(default_parts(), path, text);
+}
+
+// A loaded package and a model over it.
+struct Doc {
+    idml::PackageScene package;
+    std::unique_ptr<idml::DocModel> model;
+    explicit Doc(const std::map<std::string, std::string>& parts = default_parts()) {
+        EXPECT_TRUE(load(package, parts));
+        model = std::make_unique<idml::DocModel>(&package);
+    }
+    int part(const std::string& path) { return package.part_index(path); }
+    idml::PageItemModel item(const std::string& self) { return model->item_by_self(self); }
+    std::string name_of(const std::string& self) { return item(self).attr("Name"); }
+    std::uint64_t id_of(const std::string& self) { return model->find_self(self).node; }
+    // Commits what `edit` does inside one fresh transaction.
+    template <typename Edit>
+    bool commit(Edit&& edit, const std::string& label = "edit") {
+        idml::PackageTransaction txn = package.begin(label);
+        edit(txn);
+        return package.commit(txn);
+    }
+};
 
 }  // namespace qv::test::modelfx

@@ -6,6 +6,8 @@
 #include "tests/idml/model/model_test_package.h"
 
 namespace fx = qv::test::modelfx;
+using fx::Doc;
+using fx::with;
 
 namespace {
 
@@ -13,22 +15,6 @@ std::vector<std::string> selfs_of(const std::vector<idml::PageModel>& pages) {
     std::vector<std::string> out;
     for (const auto& p : pages) out.push_back(p.attr("Self"));
     return out;
-}
-
-struct Doc {
-    idml::PackageScene package;
-    std::unique_ptr<idml::DocModel> model;
-    explicit Doc(const std::map<std::string, std::string>& parts = fx::default_parts()) {
-        EXPECT_TRUE(fx::load(package, parts));
-        model = std::make_unique<idml::DocModel>(&package);
-    }
-    idml::PageItemModel item(const std::string& self) { return model->item_by_self(self); }
-};
-
-std::map<std::string, std::string> with(const std::string& path, const std::string& text) {
-    auto parts = fx::default_parts();
-    parts[path] = text;
-    return parts;
 }
 
 }  // namespace
