@@ -66,6 +66,8 @@ void DocModel::invalidate_part(std::int32_t part) {
 }
 
 void DocModel::refresh_self_index() {
+    // Invalidations noticed while indexing would leave parts out of a clean index.
+    sync();
     const std::size_t count = part_count();
     if (!self_index_dirty && count == indexed_part_count) return;
     if (part_indexed.size() < count) part_indexed.resize(count, 0);

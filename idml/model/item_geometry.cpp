@@ -53,13 +53,7 @@ const svgscene::Node* find_child(const svgscene::Node* node, const std::string& 
 }
 
 bool parse_number(const std::string& text, double& out) {
-    double value = 0;
-    std::size_t used = svgscene::read_leading_number(text, value);
-    if (used == 0) return false;
-    while (used < text.size() && is_blank(text[used])) ++used;
-    if (used != text.size()) return false;
-    out = value;
-    return true;
+    return svgscene::read_whole_number(text, out);
 }
 
 bool parse_number_list(const std::string& text, std::vector<double>& out) {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "idml/package/validation/validation_index.h"
+
 namespace idml {
 
 namespace {
@@ -54,17 +56,11 @@ constexpr std::array<RomanRow, 13> kRoman = {{{1000, "M", "m"},
                                               {4, "IV", "iv"},
                                               {1, "I", "i"}}};
 
-std::string trimmed(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 }  // namespace
 
 std::string canonical_numbering_style(const std::string& name_or_label) {
-    const std::string text = trimmed(name_or_label);
+    const std::string text = trim_xml_space(name_or_label);
     if (text.empty()) return {};
     for (const StyleName& s : kStyles) {
         if (text == s.style) return s.style;

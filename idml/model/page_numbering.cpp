@@ -9,6 +9,7 @@
 #include "idml/model/item_geometry.h"
 #include "idml/model/page_number_format.h"
 #include "idml/package/package_scene.h"
+#include "idml/package/validation/validation_index.h"
 #include "idml/package/xml_text.h"
 
 namespace idml {
@@ -27,11 +28,7 @@ std::string element_text(const svgscene::Node& element) {
     for (const svgscene::Node& child : element.children) {
         if (child.kind == svgscene::NodeKind::text) raw += child.raw;
     }
-    std::string text = xml_unescape(raw);
-    const char* blanks = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    return trim_xml_space(xml_unescape(raw));
 }
 
 std::string numbering_style_of(const svgscene::Node& section) {

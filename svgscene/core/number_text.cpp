@@ -44,6 +44,16 @@ std::size_t read_leading_number(std::string_view text, double& out) {
     return static_cast<std::size_t>(ptr - text.data());
 }
 
+bool read_whole_number(std::string_view text, double& out) {
+    double value = 0;
+    std::size_t used = read_leading_number(text, value);
+    if (used == 0) return false;
+    while (used < text.size() && is_c_space(text[used])) ++used;
+    if (used != text.size()) return false;
+    out = value;
+    return true;
+}
+
 std::string format_number_2dp(double x) {
     double rounded = std::round(x * 100.0) / 100.0;  // std::round takes halves away from zero
     if (rounded == 0) rounded = 0;                    // no negative zero in the text

@@ -13,6 +13,10 @@ namespace svgscene {
 // under the process locale. Answers the number of bytes consumed, 0 when no number was read.
 std::size_t read_leading_number(std::string_view text, double& out);
 
+// True when the whole text is one such number with only white space around it; `out` is
+// written only then.
+bool read_whole_number(std::string_view text, double& out);
+
 // The value rounded to two decimals (halves away from zero) with trailing zeros and a bare
 // trailing full stop removed: 12.5, 3, 0 (never "-0").
 std::string format_number_2dp(double x);
