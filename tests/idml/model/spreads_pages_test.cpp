@@ -137,7 +137,7 @@ TEST(Masters, AppliedMastersAndTheirPages) {
     EXPECT_EQ(rtl_master.page_for_binding(rtl_spread, 1, true).attr("Self"), "mp1");
 }
 
-TEST(ItemPage, CentreOfThePathOnTheItsSpreadsPages) {
+TEST(ItemPage, CentreOfThePathOnItsOwnSpreadsPages) {
     Doc doc;
     idml::DocModel& m = *doc.model;
     EXPECT_EQ(idml::item_page(m, doc.item("tf1")).page_index, 1);  // through two groups

@@ -14,3 +14,15 @@ TEST(ReferenceText, NullRefsIdPrefixesAndEscapedStyleNames) {
     EXPECT_EQ(idml::escape_style_name("Group:Head: 1"), "Group%3aHead%3a 1");
     EXPECT_EQ(idml::escape_style_name("plain %3a"), "plain %3a");
 }
+
+TEST(ReferenceText, StylePathsIdPrefixesAndPrettyPrintedTexts) {
+    EXPECT_EQ(idml::style_path_join("", "A:B"), "A%3aB");
+    EXPECT_EQ(idml::style_path_join("ParagraphStyle/Group", "A:B"), "ParagraphStyle/Group/A%3aB");
+    EXPECT_EQ(idml::strip_id_prefix("$ID/[None]"), "[None]");
+    EXPECT_EQ(idml::strip_id_prefix("$ID/"), "");
+    EXPECT_EQ(idml::strip_id_prefix("$ID"), "$ID");
+    EXPECT_EQ(idml::strip_id_prefix("x$ID/y"), "x$ID/y");
+    EXPECT_EQ(idml::first_line_trimmed("\n\t ObjectStyle/A \r\n"), "ObjectStyle/A");
+    EXPECT_EQ(idml::first_line_trimmed("  kept as is "), "  kept as is ");
+    EXPECT_EQ(idml::first_line_trimmed(" \n\t "), "");
+}
