@@ -157,8 +157,18 @@ TEST(DocModel, OnlyNonStoryEditsMoveTheLayoutGeneration) {
     ASSERT_TRUE(doc.commit([&](idml::PackageTransaction& t) { t.set_attr(spread, group, "Name", "g"); }));
     (void)m.find_self("g1");
     EXPECT_GT(m.layout_generation, before);
-    // Only the touched parts' caches were dropped: spread B's Self map survived both steps.
-    EXPECT_EQ(m.part_selfs.count(doc.part("Spreads/Spread_sb.xml")), 1u);
+    // Only the touched parts' caches were dropped: spread B's Self map survived every step,
+    // undo and redo included, and B's edit count never moved.
+    const int b = doc.part("Spreads/Spread_sb.xml");
+    const std::uint64_t b_count = m.part_invalidations[b];
+    const std::uint64_t story_count = m.part_invalidations[story];
+    ASSERT_TRUE(doc.package.undo());
+    ASSERT_TRUE(doc.package.undo());
+    ASSERT_TRUE(doc.package.redo());
+    (void)m.find_self("ov1");
+    EXPECT_EQ(m.part_selfs.count(b), 1u);
+    EXPECT_EQ(m.part_invalidations[b], b_count);
+    EXPECT_GT(m.part_invalidations[story], story_count);
 }
 
 TEST(DocModel, SyncKeepsPerPartCachesWhenOnlyTheRevisionMoved) {
