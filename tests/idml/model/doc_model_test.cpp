@@ -240,12 +240,12 @@ TEST_F(LayoutStamp, TypingKeepsIt) {
     ASSERT_NE(before, 0u);
     const std::uint64_t csr = id("csr1");
     ASSERT_TRUE(doc.commit([&](idml::PackageTransaction& t) {
-        t.insert_node(story, csr, 0, parse("<Content>typed</Content>"));
+        (void)t.insert_node(story, csr, 0, parse("<Content>typed</Content>"));
     }));
     EXPECT_EQ(stamp(), before);
     const std::uint64_t psr = id("psr1");
     ASSERT_TRUE(doc.commit([&](idml::PackageTransaction& t) {
-        t.insert_node(story, psr, 0,
+        (void)t.insert_node(story, psr, 0,
                       parse("<CharacterStyleRange FontStyle=\"Bold\"><Content>b</Content>"
                             "</CharacterStyleRange>"));
     }));
@@ -268,15 +268,15 @@ TEST_F(LayoutStamp, NewStampForEditsThatChangeRanges) {
          [](LayoutStamp& f, idml::PackageTransaction& t) {
              const svgscene::Node moved = *f.doc.model->resolve(f.doc.model->find_self("csr2"));
              t.remove_node(f.story, moved.nid);
-             t.insert_node(f.story, f.id("psr1"), 0, moved);
+             (void)t.insert_node(f.story, f.id("psr1"), 0, moved);
          }},
         {"Properties inserted",
          [](LayoutStamp& f, idml::PackageTransaction& t) {
-             t.insert_node(f.story, f.id("csr1"), 0, parse("<Properties/>"));
+             (void)t.insert_node(f.story, f.id("csr1"), 0, parse("<Properties/>"));
          }},
         {"inserted under an element that holds no text",
          [](LayoutStamp& f, idml::PackageTransaction& t) {
-             t.insert_node(f.story, f.id("sp1"), 0, parse("<Content>x</Content>"));
+             (void)t.insert_node(f.story, f.id("sp1"), 0, parse("<Content>x</Content>"));
          }},
     };
     for (const Case& c : cases) {
