@@ -11,25 +11,27 @@
 namespace qv {
 namespace {
 
-Status fail_with_errno(const char* step, const std::string& path, int error) {
-    return Status::fail(std::string(step) + " " + path + ": " + std::strerror(error), -1, path);
+// `what` names the file in the message; `path` is the target the failure belongs to.
+Status fail_with_errno(const char* step, const std::string& what, const std::string& path,
+                       int error) {
+    return Status::fail(std::string(step) + " " + what + ": " + std::strerror(error), -1, path);
 }
 
 }  // namespace
 
-Status write_file_atomically(const std::string& path, std::string_view bytes,
-                             const std::string& temp_path, unsigned mode) {
+Status write_file_atomically(const std::string& path, std::string_view bytes, unsigned mode) {
     platform::AtomicWriteStep step = platform::AtomicWriteStep::None;
-    int error = platform::replace_file_atomically(path, temp_path, bytes, mode, &step);
+    int error = platform::replace_file_atomically(path, bytes, mode, &step);
+    const std::string temp_in = "a temporary file in " + platform::folder_of(path);
     switch (step) {
         case platform::AtomicWriteStep::None: return Status::success();
         case platform::AtomicWriteStep::CreateTemp:
-            return fail_with_errno("cannot create", temp_path, error);
+            return fail_with_errno("cannot create", temp_in, path, error);
         case platform::AtomicWriteStep::WriteTemp:
-            return fail_with_errno("cannot write", temp_path, error);
+            return fail_with_errno("cannot write", temp_in, path, error);
         case platform::AtomicWriteStep::Rename: break;
     }
-    return fail_with_errno("cannot replace", path, error);
+    return fail_with_errno("cannot replace", path, path, error);
 }
 
 bool make_folders(const std::string& path, unsigned mode) {

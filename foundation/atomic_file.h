@@ -11,12 +11,11 @@
 
 namespace qv {
 
-// Writes `bytes` to `temp_path` (created with `mode`, less the umask; an existing temp file is
-// replaced, a symbolic link there is refused), fsyncs it, renames it over `path` and fsyncs the
-// folder. On failure the target is untouched, the temp file is removed and the reason names
-// the step and the system's error text.
+// Writes `bytes` to a fresh temporary file beside `path` (created exclusively with `mode`, less
+// the umask), fsyncs it, renames it over `path` and fsyncs the folder. On failure the target is
+// untouched, the temp file is removed and the reason names the step and the system's error text.
 [[nodiscard]] Status write_file_atomically(const std::string& path, std::string_view bytes,
-                                           const std::string& temp_path, unsigned mode = 0666);
+                                           unsigned mode = 0666);
 
 // Creates a folder and any missing parents with `mode`; true when it exists afterwards.
 bool make_folders(const std::string& path, unsigned mode = 0700);

@@ -84,7 +84,7 @@ bool Data::writeToFile(const Bytes& bytes, const std::string& path, bool atomica
                        Error* error) {
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const int err = atomically
-                        ? platform::replace_file_atomically(path, path + ".qv-tmp", view)
+                        ? platform::replace_file_atomically(path, view)
                         : platform::write_file_synced(path, view);
     if (err != 0) {
         fail_with(error, kCannotSave, path);

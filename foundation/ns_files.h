@@ -24,8 +24,9 @@ struct Data {
     [[nodiscard]] static Bytes contentsOfFile(const std::string& path);
     [[nodiscard]] static Bytes contentsOfFileWithError(const std::string& path, int options = 0,
                                                        Error* error = nullptr);
-    // Writes the bytes; `atomically` goes through "<path>.qv-tmp", synced and renamed into place,
-    // so the target holds the old or the new bytes, never a mixture. No temporary file remains.
+    // Writes the bytes; `atomically` goes through a fresh temporary file beside the target,
+    // synced and renamed into place, so the target holds the old or the new bytes, never a
+    // mixture. No temporary file remains.
     [[nodiscard]] static bool writeToFile(const Bytes& bytes, const std::string& path,
                                           bool atomically, Error* error);
 };

@@ -8,6 +8,8 @@
 
 #include "foundation/atomic_file.h"
 #include "foundation/ns_log.h"
+#include "platform/atomic_file.h"
+#include "platform/file_lock.h"
 
 namespace qv {
 namespace {
@@ -51,6 +53,9 @@ ReadOutcome read_settings_file(const std::string& path, std::string& bytes, std:
     return ReadOutcome::Read;
 }
 
+// Two running copies of the program take turns on the file through this lock file beside it.
+std::string lock_path(const std::string& path) { return path + ".lock"; }
+
 bool exists(const std::string& path) {
     struct stat info{};
     return ::lstat(path.c_str(), &info) == 0;
@@ -76,7 +81,13 @@ void SettingsStore::load() {
 
     std::string bytes;
     std::string reason;
-    ReadOutcome outcome = read_settings_file(path, bytes, reason);
+    ReadOutcome outcome;
+    {
+        platform::FileLock file_lock(lock_path(path), platform::LockMode::Exclusive);
+        // Start-up is when a save cut short by a crash is noticed: its temporary file goes.
+        platform::remove_stale_temp_files(platform::folder_of(path));
+        outcome = read_settings_file(path, bytes, reason);
+    }
     if (outcome == ReadOutcome::Missing) return;
     if (outcome == ReadOutcome::Read) {
         qvwin::JsonValue parsed;
@@ -120,13 +131,14 @@ Status SettingsStore::save() {
     auto guard = lock();
     std::string path = path_source_ ? path_source_() : std::string();
     if (path.empty()) return Status::success();
+    platform::FileLock file_lock(lock_path(path), platform::LockMode::Exclusive);
     if (unusable_file_) {
         // Never write over preferences we could not read: they may still be recovered by hand.
         Status kept = move_unusable_file_aside(path);
         if (!kept) return kept;
         unusable_file_ = false;
     }
-    return write_file_atomically(path, root_.dump(true), path + ".tmp", 0600);
+    return write_file_atomically(path, root_.dump(true), 0600);
 }
 
 bool SettingsStore::get_bool(const char* key, bool fallback) {

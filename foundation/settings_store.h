@@ -28,12 +28,15 @@ public:
     [[nodiscard]] std::unique_lock<std::recursive_mutex> lock() const;
     [[nodiscard]] qvwin::JsonValue& root() { return root_; }
 
-    // Reads the file once per store. A file that exists but cannot be used (unreadable, over
+    // Reads the file once per store (under the lock file, after removing temporary files that a
+    // crashed save left beside it). A file that exists but cannot be used (unreadable, over
     // 16 MiB, not JSON, not an object) gives empty settings and is logged; it is moved aside
     // (kept as "<name>.bad", "<name>.bad-2", ...) before the first save instead of being lost.
     void load();
     [[nodiscard]] const qvwin::JsonValue* find(const char* key);
-    // Writes the root through "<path>.tmp" and a rename; the old file stays whole on failure.
+    // Writes the root through a fresh temporary file and a rename, holding the lock file
+    // "<path>.lock" so that another running copy of the program never writes at the same time;
+    // the old file stays whole on failure.
     [[nodiscard]] Status save();
 
     [[nodiscard]] bool get_bool(const char* key, bool fallback);

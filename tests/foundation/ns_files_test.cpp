@@ -5,6 +5,7 @@
 #include <set>
 #include <sys/stat.h>
 
+#include "platform/atomic_file.h"
 #include "tests/foundation/catalogue_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,7 +18,7 @@ ns::Bytes bytes_of(const std::string& s) { return ns::Bytes(s.begin(), s.end());
 
 bool has_temp_files(const std::string& folder) {
     for (const auto& e : fs::directory_iterator(folder))
-        if (e.path().filename().string().ends_with(".qv-tmp")) return true;
+        if (platform::is_temp_file_name(e.path().filename().string())) return true;
     return false;
 }
 

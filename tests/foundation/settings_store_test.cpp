@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/settings.h"
+#include "platform/atomic_file.h"
 #include "tests/support/temp_dir.h"
 
 using qv::SettingsStore;
@@ -29,6 +31,14 @@ SettingsStore store_at(const std::string& path) {
 bool exists(const std::string& path) {
     struct stat info{};
     return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The temporary files of atomic writes in a folder.
+std::vector<std::string> temp_files(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (platform::is_temp_file_name(e.path().filename().string())) names.push_back(e.path());
+    return names;
 }
 
 }  // namespace
@@ -146,12 +156,38 @@ TEST(Settings, FailedSaveLeavesTheOldFileAndKeepsTheValueInMemory) {
     TempDir dir;
     const std::string path = dir.file("settings.json");
     ASSERT_TRUE(write_file(path, "{\"k\":\"old\"}"));
-    ASSERT_EQ(::mkdir((path + ".tmp").c_str(), 0700), 0);  // the temp file cannot be created
     SettingsStore store = store_at(path);
+    EXPECT_EQ(store.get_string("k", ""), "old");
+    // The temporary file cannot be written: files may not grow past 4 bytes for a moment.
+    struct rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto saved_signal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = saved;
+    tiny.rlim_cur = 4;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
     store.set_string("k", "new");
+    const bool saved_ok = store.save().ok();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, saved_signal);
+    EXPECT_FALSE(saved_ok);
     EXPECT_EQ(read_file(path), "{\"k\":\"old\"}");
     EXPECT_EQ(store.get_string("k", ""), "new");
-    EXPECT_FALSE(store.save().ok());
+    EXPECT_TRUE(temp_files(dir.path()).empty());
+}
+
+// Links planted where the temporary file used to be written never receive the settings.
+TEST(Settings, PlantedLinksAtTemporaryNamesAreNotWrittenThrough) {
+    TempDir dir;
+    const std::string path = dir.file("settings.json");
+    const std::string victim = dir.file("victim");
+    ASSERT_TRUE(write_file(victim, "precious"));
+    ASSERT_EQ(::link(victim.c_str(), (path + ".tmp").c_str()), 0);
+    ASSERT_EQ(::symlink(victim.c_str(), (path + ".qv-tmp").c_str()), 0);
+    SettingsStore store = store_at(path);
+    store.set_string("k", "v");
+    EXPECT_TRUE(store.save().ok());
+    EXPECT_EQ(read_file(path), "{\"k\":\"v\"}");
+    EXPECT_EQ(read_file(victim), "precious");
 }
 
 TEST(Settings, CrashWhileWritingLeavesTheOldFileWhole) {
@@ -175,14 +211,16 @@ TEST(Settings, CrashWhileWritingLeavesTheOldFileWhole) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
-    EXPECT_TRUE(exists(path + ".tmp"));  // the half-written temp file is all that changed
+    // The half-written temp file is all that changed; the next start removes it.
+    EXPECT_EQ(temp_files(dir.path()).size(), 1u);
     EXPECT_EQ(read_file(path), old_text);
 
     SettingsStore restarted = store_at(path);
     EXPECT_EQ(restarted.get_string("keep", ""), "me");
+    EXPECT_TRUE(temp_files(dir.path()).empty());
     restarted.set_string("after", "crash");
     EXPECT_EQ(read_file(path), "{\"after\":\"crash\",\"keep\":\"me\"}");
-    EXPECT_FALSE(exists(path + ".tmp"));
+    EXPECT_TRUE(temp_files(dir.path()).empty());
 }
 
 TEST(Settings, ConcurrentGettersAndSettersAreSafe) {
@@ -203,6 +241,56 @@ TEST(Settings, ConcurrentGettersAndSettersAreSafe) {
     qvwin::JsonValue written;
     ASSERT_TRUE(qvwin::JsonValue::parse(read_file(path), &written, nullptr));
     EXPECT_EQ(written.dump(true), "{\"k0\":24,\"k1\":24,\"k2\":24,\"k3\":24}");
+}
+
+// Two running copies of the program set values 1,000 times in all: after every save the file is
+// one complete settings object, each save that succeeded holds that copy's latest value unless
+// the other copy saved after it, and no temporary file is left.
+TEST(Settings, TwoProcessesSavingTheSameFileAlwaysLeaveACompleteFile) {
+    TempDir dir;
+    const std::string path = dir.file("settings.json");
+    constexpr int kSavesEach = 500;
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] != 0) continue;
+        const std::string key = "copy" + std::to_string(c);
+        SettingsStore store = store_at(path);
+        int faults = 0;
+        for (int i = 0; i < kSavesEach; ++i) {
+            // A value long enough that two interleaved writers would show.
+            (void)store.find(key.c_str());  // loads once
+            {
+                auto guard = store.lock();
+                store.root().set(key, qvwin::JsonValue(std::to_string(i) +
+                                                       std::string(2000, static_cast<char>('a' + c))));
+                store.root().set("writer", qvwin::JsonValue(key));
+            }
+            if (!store.save().ok()) ++faults;
+            // The file holds one copy's whole root: ours with the value just saved, or the
+            // other copy's, saved after ours.
+            qvwin::JsonValue now;
+            const std::string latest = std::to_string(i) + std::string(2000, static_cast<char>('a' + c));
+            if (!qvwin::JsonValue::parse(read_file(path), &now, nullptr) ||
+                now.kind != qvwin::JsonValue::Object || !now.find("writer")) {
+                ++faults;
+                continue;
+            }
+            const qvwin::JsonValue* mine = now.find(key.c_str());
+            if (now.find("writer")->text == key && !(mine && mine->text == latest)) ++faults;
+        }
+        ::_exit(faults == 0 ? 0 : 1);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    qvwin::JsonValue last;
+    ASSERT_TRUE(qvwin::JsonValue::parse(read_file(path), &last, nullptr));
+    ASSERT_NE(last.find("writer"), nullptr);
+    EXPECT_TRUE(temp_files(dir.path()).empty());
 }
 
 TEST(Settings, NoDataFolderKeepsSettingsInMemory) {
