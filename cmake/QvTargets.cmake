@@ -32,7 +32,7 @@ function(qv_folder_tests folder)
   target_link_libraries(${target} PRIVATE qv_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_compile_definitions(${target} PRIVATE
     QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    QV_FIXTURE_DIR="${CMAKE_SOURCE_DIR}/../shared/fixtures")
+    QV_FIXTURE_DIR="${QV_FIXTURE_DIR}")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
                        PROPERTIES LABELS "${folder};${ARG_LABELS}")
   # Per-folder additions (extra ctest runs, e.g. under another locale) live beside the tests,

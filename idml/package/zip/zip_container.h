@@ -60,8 +60,11 @@ struct CentralRecord {
 };
 
 // Guards against archives built to exhaust memory: the declared uncompressed sizes of the entries
-// being loaded may not add up past `max_total_inflated`, and an entry of at least
-// `ratio_floor` declared bytes may not expand more than `max_ratio` times its stored size.
+// being loaded may not add up past `max_total_inflated`; an entry of at least `ratio_floor`
+// bytes may not expand more than `max_ratio` times its stored size, nor more than that many
+// times the compressed bytes its stream actually uses (checked while inflating); and the same
+// ratio holds for all loaded entries together, so that many entries just under the floor do not
+// add up to a bomb.
 struct ReadLimits {
     std::uint64_t max_total_inflated = std::uint64_t{2} << 30;  // 2 GiB
     std::uint64_t max_ratio = 500;  // deflate tops out near 1032:1; real parts stay far below
@@ -89,6 +92,12 @@ inline constexpr const char* kEpubMediaType = "application/epub+zip";
 [[nodiscard]] bool deflate_raw(const std::string& data, std::string& out, std::string& error);
 [[nodiscard]] bool inflate_raw(const std::string& compressed, std::uint64_t declared_size,
                                std::string& out, std::string& error);
+// The same, refusing once the output passes `guard`'s floor and ratio against the compressed
+// bytes used so far (null: no ratio check); `consumed` (when given) gets the compressed bytes the
+// stream used. Output memory grows with the output, bounded by the declared size.
+[[nodiscard]] bool inflate_raw(const std::string& compressed, std::uint64_t declared_size,
+                               std::string& out, std::string& error, const ReadLimits* guard,
+                               std::uint64_t* consumed);
 [[nodiscard]] std::uint32_t entry_crc32(const std::string& bytes);
 
 // Little-endian readers; the caller guarantees the bytes are there.

@@ -41,6 +41,16 @@ std::int64_t find_end_record(const std::string& bytes) {
     return nearest;
 }
 
+// Why the loaded entries together expand too far: `inflated` bytes from `compressed` bytes
+// (`kind`: "stored" for the sizes in the directory, "used" for what the streams consumed).
+std::string total_ratio_problem(std::uint64_t inflated, std::uint64_t compressed,
+                                const ReadLimits& limits, const char* kind) {
+    if (inflated < limits.ratio_floor || inflated <= limits.max_ratio * compressed) return {};
+    return "the archive's entries inflate to " + std::to_string(inflated) + " bytes from " +
+           std::to_string(compressed) + " " + kind + " compressed bytes (more than " +
+           std::to_string(limits.max_ratio) + " times); refusing a likely zip bomb";
+}
+
 bool wanted(const std::vector<std::string>* only_names, const std::string& name) {
     if (!only_names) return true;
     return std::find(only_names->begin(), only_names->end(), name) != only_names->end();
@@ -284,12 +294,12 @@ ReadResult read_archive(const std::string& bytes, bool ucf_rules,
     }
 
     // Bound what will be inflated before anything is allocated.
-    std::uint64_t declared_total = 0;
+    std::uint64_t declared_total = 0, stored_total = 0;
     for (const Walked& w : walked) {
-        if (!w.load || w.entry.compression != Compression::Deflate) {
-            if (w.load) declared_total += w.uncompressed_size;
-            continue;
-        }
+        if (!w.load) continue;
+        declared_total += w.uncompressed_size;
+        stored_total += w.compressed_size;
+        if (w.entry.compression != Compression::Deflate) continue;
         if (w.uncompressed_size >= limits.ratio_floor &&
             w.uncompressed_size > limits.max_ratio * w.compressed_size) {
             read_failure(result, "entry " + quoted(w.entry.path) + " would inflate " +
@@ -300,7 +310,6 @@ ReadResult read_archive(const std::string& bytes, bool ucf_rules,
                                      " times); refusing a likely zip bomb");
             return result;
         }
-        declared_total += w.uncompressed_size;
     }
     if (declared_total > limits.max_total_inflated) {
         read_failure(result, "the archive would inflate to " + std::to_string(declared_total) +
@@ -309,8 +318,14 @@ ReadResult read_archive(const std::string& bytes, bool ucf_rules,
                                  " bytes; refusing a likely zip bomb");
         return result;
     }
+    if (std::string problem = total_ratio_problem(declared_total, stored_total, limits, "stored");
+        !problem.empty()) {
+        read_failure(result, problem);
+        return result;
+    }
 
     result.entries.reserve(walked.size());
+    std::uint64_t inflated_total = 0, used_total = 0;
     for (Walked& w : walked) {
         Entry& e = w.entry;
         if (w.load) {
@@ -321,12 +336,22 @@ ReadResult read_archive(const std::string& bytes, bool ucf_rules,
                 read_failure(result, "entry " + quoted(e.path) + ": out of memory");
                 return result;
             }
+            std::uint64_t used = e.original_compressed.size();
             if (e.compression == Compression::Deflate) {
                 std::string error;
-                if (!inflate_raw(e.original_compressed, w.uncompressed_size, e.data, error)) {
+                if (!inflate_raw(e.original_compressed, w.uncompressed_size, e.data, error,
+                                 &limits, &used)) {
                     read_failure(result, "entry " + quoted(e.path) + ": " + error);
                     return result;
                 }
+            }
+            inflated_total += e.data.size();
+            used_total += used;
+            if (std::string problem = total_ratio_problem(inflated_total, used_total, limits,
+                                                          "used");
+                !problem.empty()) {
+                read_failure(result, problem);
+                return result;
             }
             const std::uint32_t computed = entry_crc32(e.data);
             if (computed != e.crc32) {

@@ -2,8 +2,13 @@
 // Helpers for the package tests: entries made in one line, byte patches of written archives, and
 // the zip fixtures written by other producers (tests/idml/package/zip/make_zip_fixtures.py).
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +85,31 @@ inline std::string minimal_package(const std::string& dom_version = "19.0") {
     return package_bytes({{"META-INF/container.xml", kContainerXml},
                           {"designmap.xml", designmap_xml(dom_version)},
                           {"Stories/Story_u1a.xml", story_xml("u1a", "Hello")}});
+}
+
+// An entry whose stored bytes are `stream` (a raw deflate stream of `data`) followed by `junk`:
+// bytes after the end of the stream that a reader never needs.
+inline ucf_zip::Entry padded_entry(const std::string& path, const std::string& data,
+                                   std::size_t junk) {
+    ucf_zip::Entry e = entry(path, data);
+    std::string stream, error;
+    if (!ucf_zip::deflate_raw(data, stream, error)) return e;
+    e.original_compressed = stream + std::string(junk, '\x5a');
+    e.crc32 = ucf_zip::entry_crc32(data);
+    return e;
+}
+
+// Runs `work` in a child process and answers the child's peak resident memory in MiB, or -1 when
+// the child did not exit normally with status 0 (`work` answers whether it saw what it should).
+inline long child_peak_mib(const std::function<bool()>& work) {
+    pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) ::_exit(work() ? 0 : 1);
+    int status = 0;
+    struct rusage usage{};
+    if (::wait4(child, &status, 0, &usage) != child) return -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return usage.ru_maxrss / 1024;
 }
 
 }  // namespace qv::test::zipfx
