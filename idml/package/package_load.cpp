@@ -3,6 +3,7 @@
 // same rules cheaply.
 #include "idml/package/package_scene.h"
 
+#include <algorithm>
 #include <climits>
 #include <new>
 
@@ -30,24 +31,71 @@ const std::string kDefaultDesignmap = "designmap.xml";
 
 LoadResult fail(const std::string& message) { return {false, "idml: " + message}; }
 
-// The media type check shared by reading and probing; empty when the first entry is right.
-std::string media_type_problem(const std::vector<ucf_zip::Entry>& entries) {
-    if (entries.empty())
-        return "not an IDML package: the archive has no entries, so there is no " +
-               double_quoted("mimetype") + " entry";
-    const std::string& data = entries[0].data;
-    if (data == ucf_zip::kIdmlMediaType) return {};
-    return "not an IDML package: the " + double_quoted("mimetype") + " entry holds " +
-           double_quoted(data.substr(0, 64)) + ", expected " +
-           double_quoted(ucf_zip::kIdmlMediaType);
+// Where the "mimetype" entry stands, why the archive is refused (`problem`), and how it departs
+// from a strict UCF package without being refused (`note`). Shared by reading and probing.
+struct MimetypeCheck {
+    std::size_t index = 0;
+    std::string problem;
+    std::string note;
+};
+
+MimetypeCheck check_mimetype(const std::vector<ucf_zip::Entry>& entries) {
+    MimetypeCheck check;
+    const std::string name = double_quoted("mimetype");
+    if (entries.empty()) {
+        check.problem = "not an IDML package: the archive has no entries, so there is no " + name +
+                        " entry";
+        return check;
+    }
+    while (check.index < entries.size() && entries[check.index].path != "mimetype") ++check.index;
+    if (check.index == entries.size()) {
+        check.problem = "not an IDML package: the archive has no " + name + " entry";
+        return check;
+    }
+    const ucf_zip::Entry& mimetype = entries[check.index];
+    if (mimetype.data != ucf_zip::kIdmlMediaType) {
+        check.problem = "not an IDML package: the " + name + " entry holds " +
+                        double_quoted(mimetype.data.substr(0, 64)) + ", expected " +
+                        double_quoted(ucf_zip::kIdmlMediaType);
+        return check;
+    }
+    // Packages re-zipped by general tools open everywhere else; they are opened here too and
+    // the next save writes them strictly.
+    std::string departures;
+    auto depart = [&](const std::string& what) {
+        departures += (departures.empty() ? "" : "; ") + what;
+    };
+    if (check.index != 0)
+        depart("the first entry is " + double_quoted(entries[0].path) + ", not " + name);
+    if (mimetype.compression != ucf_zip::Compression::Stored)
+        depart("the " + name + " entry is compressed");
+    if (!mimetype.local_extra.empty() || !mimetype.central_extra.empty())
+        depart("the " + name + " entry has an extra field");
+    if (!departures.empty())
+        check.note = "not a strict UCF package: " + departures +
+                     "; the next save writes a strict one (" + name + " first, stored)";
+    return check;
+}
+
+// Puts the "mimetype" entry first and in the form the writer gives entry 0 (stored, no extra
+// field), so that the next save is a strict UCF package; every other entry is untouched.
+void make_mimetype_strict(std::vector<ucf_zip::Entry>& entries, std::size_t index) {
+    auto at = entries.begin() + static_cast<std::ptrdiff_t>(index);
+    std::rotate(entries.begin(), at, at + 1);
+    ucf_zip::Entry& mimetype = entries.front();
+    mimetype.compression = ucf_zip::Compression::Stored;
+    mimetype.original_compressed.clear();
+    mimetype.local_extra.clear();
+    mimetype.central_extra.clear();
 }
 
 bool ends_with_xml(const std::string& path) {
     return path.size() >= 4 && path.compare(path.size() - 4, 4, ".xml") == 0;
 }
 
-// Decides the state of one XML part, filling its document when Parsed.
-void classify_xml(PackagePart& part, LoadReport& report) {
+// Decides the state of one XML part, filling its document when Parsed; answers why it was
+// quarantined (empty when it was not).
+std::string classify_xml(PackagePart& part, LoadReport& report) {
     part.document = svgscene::parse_document(part.bytes);
     std::string reason;
     if (nests_deeper_than(part.document.root, kMaxPartDepth)) {
@@ -61,7 +109,7 @@ void classify_xml(PackagePart& part, LoadReport& report) {
         report.quarantined.push_back(part.path);
         report.notes.push_back("quarantined " + double_quoted(part.path) + ": " + reason +
                                ", so the part is kept verbatim and cannot be edited");
-        return;
+        return reason;
     }
     part.state = PartState::Parsed;
     const std::uint32_t unclosed = part.document.unclosed;
@@ -73,6 +121,7 @@ void classify_xml(PackagePart& part, LoadReport& report) {
                                " element(s) never closed, " + std::to_string(stray) +
                                " stray end tag(s)); what it is missing is not in the document");
     }
+    return {};
 }
 
 // The designmap path named by a container document, or empty.
@@ -105,12 +154,21 @@ namespace {
 
 LoadResult read_parts(PartTable& table, const std::string& bytes) {
     table.clear();
-    auto archive = ucf_zip::read_archive(bytes, true, nullptr);
+    auto archive = ucf_zip::read_archive(bytes, false, nullptr);
     if (!archive.ok) return fail(archive.error);
-    if (std::string problem = media_type_problem(archive.entries); !problem.empty())
-        return fail(problem);
+    const MimetypeCheck mimetype = check_mimetype(archive.entries);
+    if (!mimetype.problem.empty()) return fail(mimetype.problem);
 
     LoadReport& report = table.report;
+    if (!mimetype.note.empty()) {
+        report.notes.push_back(mimetype.note);
+        make_mimetype_strict(archive.entries, mimetype.index);
+    }
+    for (const std::string& note : archive.name_notes)
+        report.notes.push_back(note + "; the entry is kept as it is, but no new entry or "
+                                      "extracted file may take such a name");
+    std::vector<std::string> quarantine_reasons;
+    quarantine_reasons.reserve(archive.entries.size());
     table.parts.reserve(archive.entries.size());
     for (ucf_zip::Entry& e : archive.entries) {
         PackagePart part;
@@ -128,7 +186,11 @@ LoadResult read_parts(PartTable& table, const std::string& bytes) {
         part.version_needed = e.version_needed;
         part.internal_attributes = e.internal_attributes;
         part.external_attributes = e.external_attributes;
-        if (part.path != "mimetype" && ends_with_xml(part.path)) classify_xml(part, report);
+        part.name_as_read = e.name_as_read;
+        std::string reason;
+        if (part.path != "mimetype" && ends_with_xml(part.path))
+            reason = classify_xml(part, report);
+        quarantine_reasons.push_back(std::move(reason));
         switch (part.state) {
             case PartState::Parsed: ++report.parsed_count; break;
             case PartState::Quarantined: ++report.quarantined_count; break;
@@ -172,10 +234,16 @@ LoadResult read_parts(PartTable& table, const std::string& bytes) {
                     " is not in the archive");
     }
     if (table.parts[designmap].state != PartState::Parsed) {
+        // Say why: a designmap nested too deep is well-formed, just more than we model.
+        std::string why = quarantine_reasons[static_cast<std::size_t>(designmap)];
+        if (why.empty()) why = "it is not an XML part";
         table.clear();
+        if (why.find("round-trip") != std::string::npos)
+            return fail("damaged package: the designmap " + double_quoted(designmap_path) +
+                        " is not well-formed XML we can model (it does not survive a "
+                        "parse/serialize round-trip)");
         return fail("damaged package: the designmap " + double_quoted(designmap_path) +
-                    " is not well-formed XML we can model (it does not survive a "
-                    "parse/serialize round-trip)");
+                    " cannot be modeled: " + why);
     }
     table.designmap = designmap;
     report.designmap_path = designmap_path;
@@ -229,17 +297,25 @@ LoadResult PackageScene::load(const std::string& bytes) {
     LoadResult result = read_package_parts(fresh, bytes);
     table = std::move(fresh);  // empty on failure
     if (result.ok) {
-        live_scenes.resize(table.parts.size());
-        fill_selfs();
+        try {
+            live_scenes.resize(table.parts.size());
+            fill_selfs();
+        } catch (const std::bad_alloc&) {
+            live_scenes.clear();
+            selfs.reset();
+            table = PartTable();
+            return fail("out of memory while opening the package (" +
+                        std::to_string(bytes.size()) + " bytes)");
+        }
     }
     return result;
 }
 
 LoadResult probe_package(const std::string& bytes) {
     const std::vector<std::string> names{"mimetype", kContainer};
-    auto archive = ucf_zip::read_archive(bytes, true, &names);
+    auto archive = ucf_zip::read_archive(bytes, false, &names);
     if (!archive.ok) return fail(archive.error);
-    if (std::string problem = media_type_problem(archive.entries); !problem.empty())
+    if (std::string problem = check_mimetype(archive.entries).problem; !problem.empty())
         return fail(problem);
     auto has_entry = [&](const std::string& path) {
         for (const auto& e : archive.entries)

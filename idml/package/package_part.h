@@ -55,6 +55,7 @@ struct PackagePart {
     std::uint16_t version_needed = 20;
     std::uint16_t internal_attributes = 0;
     std::uint32_t external_attributes = 0;
+    bool name_as_read = false;  // the path came from the opened archive (ucf_zip::Entry)
     bool changed = false;
     bool removed = false;
 

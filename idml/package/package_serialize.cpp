@@ -21,6 +21,7 @@ void copy_metadata(const PackagePart& part, ucf_zip::Entry& e) {
     e.version_needed = part.version_needed;
     e.internal_attributes = part.internal_attributes;
     e.external_attributes = part.external_attributes;
+    e.name_as_read = part.name_as_read;
 }
 
 // The part as it was read or given: its bytes, CRC and stored compressed bytes.

@@ -31,7 +31,7 @@ bool PreviewEntry::valid() const {
     // The name comes from the index as written: it must stay a single segment inside the
     // previews folder and never name the index, or storing and removing would touch other parts.
     if (File.find('/') != std::string::npos || File == "index.xml") return false;
-    return ucf_zip::entry_name_problem(image_path()).empty();
+    return ucf_zip::entry_name_creation_problem(image_path()).empty();
 }
 
 std::string preview_file_extension(const std::string& mime) {

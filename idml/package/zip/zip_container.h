@@ -29,12 +29,17 @@ struct Entry {
     std::uint16_t version_needed = 20;
     std::uint16_t internal_attributes = 0;
     std::uint32_t external_attributes = 0;
+    // Set by the reader: the name came from an archive, so it is written back as it stands even
+    // where a new entry could not take it (see entry_name_creation_problem).
+    bool name_as_read = false;
 };
 
 struct ReadResult {
     bool ok = false;
     std::string error;
     std::vector<Entry> entries;  // central-directory order; empty on failure
+    // Names that read safely but that no new entry or extracted file may take, one line each.
+    std::vector<std::string> name_notes;
 };
 
 struct WriteResult {
@@ -118,5 +123,18 @@ void write_failure(WriteResult& result, const std::string& message);
 // empty, "." or ".." segment (a trailing "/" of a folder entry is allowed). Everything that
 // writes entries to disk checks names with this too.
 [[nodiscard]] std::string entry_name_problem(const std::string& name);
+
+// Why a name may not be given to a new entry or to an extracted file, though an archive that
+// holds it can be read: entry_name_problem, then bytes that are not UTF-8 (overlong forms,
+// surrogates and code points past U+10FFFF included) and control characters. Empty when fine.
+[[nodiscard]] std::string entry_name_creation_problem(const std::string& name);
+
+// The name with every byte outside printable ASCII shown as \xNN, for messages.
+[[nodiscard]] std::string shown_name(const std::string& name);
+
+// The name folded to lower case (ASCII letters only), to find names that differ only in case,
+// and the message for two such names.
+[[nodiscard]] std::string case_folded(const std::string& name);
+[[nodiscard]] std::string case_clash(const std::string& name, const std::string& earlier);
 
 }  // namespace ucf_zip

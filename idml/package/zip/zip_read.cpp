@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace ucf_zip {
@@ -262,9 +263,23 @@ ReadResult read_archive(const std::string& bytes, bool ucf_rules,
         w.payload = payload;
         w.compressed_size = csize;
         w.uncompressed_size = usize;
+        w.entry.name_as_read = true;
         w.load = wanted(only_names, w.entry.path);
         walked.push_back(std::move(w));
         p = record_end;
+    }
+
+    // Names that read safely but could not be created: kept, and listed for the caller.
+    {
+        std::unordered_map<std::string, const std::string*> folded;
+        folded.reserve(walked.size());
+        for (const Walked& w : walked) {
+            const std::string& name = w.entry.path;
+            if (std::string problem = entry_name_creation_problem(name); !problem.empty())
+                result.name_notes.push_back(problem);
+            auto [at, fresh] = folded.emplace(case_folded(name), &name);
+            if (!fresh) result.name_notes.push_back(case_clash(name, *at->second));
+        }
     }
 
     // Entries may not share bytes with each other or with the central directory: overlapping

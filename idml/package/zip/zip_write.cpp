@@ -4,6 +4,7 @@
 
 #include <new>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace ucf_zip {
@@ -62,13 +63,25 @@ WriteResult write_archive(const std::vector<Entry>& entries, const std::string& 
     crcs.reserve(entries.size());
     std::unordered_set<std::string_view> seen;
     seen.reserve(entries.size());
+    // A name read from an archive goes back as it was; a new one must be one that any system
+    // can extract, and may not differ from another only in case.
+    std::unordered_map<std::string, const Entry*> folded;
+    folded.reserve(entries.size());
     for (const Entry& e : entries) {
         if (e.path.size() > 65535) {
             write_failure(result, "entry path too long: " + quoted(e.path));
             return result;
         }
-        if (std::string problem = entry_name_problem(e.path); !problem.empty()) {
+        std::string problem =
+            e.name_as_read ? entry_name_problem(e.path) : entry_name_creation_problem(e.path);
+        if (!problem.empty()) {
             write_failure(result, problem);
+            return result;
+        }
+        auto [at, fresh] = folded.emplace(case_folded(e.path), &e);
+        if (!fresh && at->second->path != e.path &&
+            !(e.name_as_read && at->second->name_as_read)) {
+            write_failure(result, case_clash(e.path, at->second->path));
             return result;
         }
         if (!seen.insert(e.path).second) {

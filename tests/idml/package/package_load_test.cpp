@@ -110,8 +110,9 @@ TEST(PackageLoad, RefusesWhatIsNotAnIdmlPackage) {
         {package_bytes({{"META-INF/container.xml", kContainerXml}}),
          "idml: damaged package: the designmap \"designmap.xml\" is not in the archive"},
         {package_bytes({{"designmap.xml", nested(300)}}),
-         "idml: damaged package: the designmap \"designmap.xml\" is not well-formed XML we can "
-         "model (it does not survive a parse/serialize round-trip)"},
+         "idml: damaged package: the designmap \"designmap.xml\" cannot be modeled: the XML "
+         "nests deeper than 256 levels"},
+
     };
     for (const Case& c : cases) {
         idml::PackageScene package;
@@ -122,7 +123,8 @@ TEST(PackageLoad, RefusesWhatIsNotAnIdmlPackage) {
         EXPECT_EQ(r.error, c.message);
         EXPECT_EQ(package.part(0), nullptr);  // what it held before is gone
         EXPECT_EQ(package.revision, 7u);
-        const bool probe_refuses_too = c.message.find("well-formed") == std::string::npos;
+        // Probing does not parse the designmap.
+        const bool probe_refuses_too = c.message.find("cannot be modeled") == std::string::npos;
         if (probe_refuses_too) {
             EXPECT_EQ(idml::probe_package(c.bytes).error, c.message);
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,13 +19,18 @@ using idml::PartState;
 namespace {
 
 // Compares two archives entry by entry: the same entries with the same stored bytes and
-// metadata, flag bit 3 aside; `skip` names entries expected to differ.
+// metadata, flag bit 3 aside; `skip` names entries expected to differ. `after` must be a strict
+// UCF package; `before` may have its "mimetype" entry elsewhere, where a save puts it first.
 void expect_same_entries(const std::string& before, const std::string& after,
                          const std::set<std::string>& skip = {}) {
-    auto a = ucf_zip::read_archive(before, true, nullptr);
+    auto a = ucf_zip::read_archive(before, false, nullptr);
     auto b = ucf_zip::read_archive(after, true, nullptr);
     ASSERT_TRUE(a.ok) << a.error;
     ASSERT_TRUE(b.ok) << b.error;
+    auto mimetype = std::find_if(a.entries.begin(), a.entries.end(),
+                                 [](const ucf_zip::Entry& e) { return e.path == "mimetype"; });
+    ASSERT_NE(mimetype, a.entries.end());
+    std::rotate(a.entries.begin(), mimetype, mimetype + 1);
     ASSERT_EQ(a.entries.size(), b.entries.size());
     for (std::size_t i = 1; i < a.entries.size(); ++i) {
         const ucf_zip::Entry& x = a.entries[i];
@@ -192,15 +198,14 @@ TEST(PackageSerialize, RealDocumentsOpenAndSavePayloadIdentical) {
         const std::string bytes = qv::test::read_file(item.path().string());
         idml::PackageScene package;
         auto r = package.load(bytes);
-        if (!r.ok) {
-            std::cout << "refused " << name << ": " << r.error << "\n";
-            EXPECT_TRUE(rezipped.count(name)) << r.error;
-            EXPECT_EQ(r.error.rfind("idml: ucf_zip: not a UCF package: ", 0), 0u) << r.error;
-            EXPECT_EQ(idml::probe_package(bytes).error, r.error);
-            continue;
-        }
-        EXPECT_FALSE(rezipped.count(name));
+        ASSERT_TRUE(r.ok) << r.error;
         ++opened;
+        // Re-zipped files open with a note, and their save is a strict package.
+        const auto& notes = package.table.report.notes;
+        const bool noted = std::any_of(notes.begin(), notes.end(), [](const std::string& n) {
+            return n.rfind("not a strict UCF package: ", 0) == 0;
+        });
+        EXPECT_EQ(noted, rezipped.count(name) == 1);
         EXPECT_TRUE(idml::probe_package(bytes).ok);
         EXPECT_EQ(package.table.report.quarantined_count, 0u);
         auto saved = package.serialize_checked(nullptr);

@@ -26,6 +26,8 @@ TEST(PackageValidationReal, OtherProgramsFilesHaveNoErrors) {
         {"ElyaConrad__idml__feat-text-multirun.idml", {"d", "f"}},
         {"ElyaConrad__idml__feat-transform-rotate.idml", {"d", "f"}},
         {"PhilippePerret__IDML-APGenerator__new-by-IDMLCreator.idml", {"g"}},
+        // Re-zipped by a tool that also dropped the layer and swatches its references name.
+        {"Starou__SimpleIDML__4-pages-insert-article-1-photo-complex.idml", {"c", "f", "g", "h"}},
     };
     std::vector<std::filesystem::path> files;
     for (const auto& e : std::filesystem::directory_iterator(dir))

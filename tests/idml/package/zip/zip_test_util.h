@@ -87,6 +87,69 @@ inline std::string minimal_package(const std::string& dom_version = "19.0") {
                           {"Stories/Story_u1a.xml", story_xml("u1a", "Hello")}});
 }
 
+// One entry of a zip written the way general tools write them, in any order.
+struct RawEntry {
+    std::string path;
+    std::string data;
+    bool deflate = true;
+    std::string extra;  // local and central extra field
+};
+
+// A zip archive of `entries` in the given order, with no UCF rule applied (the mimetype entry
+// may be anywhere, compressed, or missing).
+inline std::string raw_zip(const std::vector<RawEntry>& entries) {
+    auto put16 = [](std::string& b, std::uint32_t v) {
+        b.push_back(static_cast<char>(v & 0xFF));
+        b.push_back(static_cast<char>((v >> 8) & 0xFF));
+    };
+    auto put32 = [&](std::string& b, std::uint32_t v) {
+        put16(b, v & 0xFFFF);
+        put16(b, v >> 16);
+    };
+    std::string out, central;
+    for (const RawEntry& e : entries) {
+        std::string payload = e.data, error;
+        if (e.deflate && !ucf_zip::deflate_raw(e.data, payload, error)) return {};
+        const auto offset = static_cast<std::uint32_t>(out.size());
+        const std::uint32_t crc = ucf_zip::entry_crc32(e.data);
+        const std::uint32_t method = e.deflate ? 8 : 0;
+        for (std::string* header : {&out, &central}) {
+            const bool local = header == &out;
+            put32(*header, local ? 0x04034b50 : 0x02014b50);
+            if (!local) put16(*header, 20);
+            put16(*header, 20);
+            put16(*header, 0);
+            put16(*header, method);
+            put16(*header, 0);
+            put16(*header, 0x5821);
+            put32(*header, crc);
+            put32(*header, static_cast<std::uint32_t>(payload.size()));
+            put32(*header, static_cast<std::uint32_t>(e.data.size()));
+            put16(*header, static_cast<std::uint32_t>(e.path.size()));
+            put16(*header, static_cast<std::uint32_t>(e.extra.size()));
+            if (!local) {
+                put16(*header, 0);
+                put16(*header, 0);
+                put16(*header, 0);
+                put32(*header, 0);
+                put32(*header, offset);
+            }
+            *header += e.path + e.extra;
+            if (local) *header += payload;
+        }
+    }
+    const auto cd_offset = static_cast<std::uint32_t>(out.size());
+    out += central;
+    put32(out, 0x06054b50);
+    put32(out, 0);
+    put16(out, static_cast<std::uint32_t>(entries.size()));
+    put16(out, static_cast<std::uint32_t>(entries.size()));
+    put32(out, static_cast<std::uint32_t>(central.size()));
+    put32(out, cd_offset);
+    put16(out, 0);
+    return out;
+}
+
 // An entry whose stored bytes are `stream` (a raw deflate stream of `data`) followed by `junk`:
 // bytes after the end of the stream that a reader never needs.
 inline ucf_zip::Entry padded_entry(const std::string& path, const std::string& data,
