@@ -34,7 +34,7 @@ fi
 # The fuzz targets (clang, libFuzzer) run for a bounded time each, over the kept seeds and a
 # fresh working corpus; a crash, a hang or a failed round trip stops one with an error and fails
 # the script. Columns: target, seconds, dictionary.
-CC=clang CXX=clang++ QV_TARGETS="svgscene_xml_fuzz svgscene_edit_fuzz svgscene_geometry_fuzz image_facts_fuzz" \
+CC=clang CXX=clang++ QV_TARGETS="svgscene_xml_fuzz svgscene_edit_fuzz svgscene_geometry_fuzz image_facts_fuzz idml_zip_read_fuzz idml_package_fuzz" \
   bash scripts/build.sh build-fuzz -DQV_BUILD_FUZZ=ON -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF
 while read -r target seconds dict; do
   mkdir -p "$root/fuzz-$target"
@@ -46,6 +46,17 @@ svgscene_edit_fuzz 30 fuzz/xml.dict
 svgscene_geometry_fuzz 30
 image_facts_fuzz 30 fuzz/image.dict
 LIST
+# The zip reader and the package open-edit-save path start from the generated archives
+# (fuzz/make_idml_seeds.py) and, when present, the real documents; the RSS limit makes an
+# archive that costs far more memory than it holds fail the run.
+fixtures=${QV_FIXTURE_DIR:-../shared/fixtures}/idml
+for target in idml_zip_read_fuzz idml_package_fuzz; do
+  mkdir -p "$root/fuzz-$target"
+  seeds=(fuzz/corpus/idml)
+  [ -d "$fixtures" ] && seeds+=("$fixtures")
+  build-fuzz/fuzz/"$target" -max_total_time=30 -timeout=20 -rss_limit_mb=2048 \
+    -artifact_prefix=build-fuzz/ "$root/fuzz-$target" "${seeds[@]}"
+done
 
 # The main tree's full run comes last, so its summary closes the output.
 bash scripts/build.sh build

@@ -209,7 +209,15 @@ TEST(PackageOpen, FilesThatCannotBePackagesAreRefusedBeforeReading) {
     }
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QV_UNDER_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QV_UNDER_SANITIZER 1
+#endif
+#ifndef QV_UNDER_SANITIZER  // sanitizers reserve more address space than the limit allows
 // Under a memory limit, a file that cannot be held is an error, not an escaped exception.
 TEST(PackageOpen, RunningOutOfMemoryIsAnError) {
     qv::test::TempDir dir;
