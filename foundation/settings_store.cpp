@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "foundation/atomic_file.h"
 #include "foundation/ns_log.h"
 #include "platform/atomic_file.h"
@@ -83,7 +85,8 @@ void SettingsStore::load() {
     std::string reason;
     ReadOutcome outcome;
     {
-        platform::FileLock file_lock(lock_path(path), platform::LockMode::Exclusive);
+        std::optional<platform::FileLock> file_lock;
+        if (!file_lock_held_) file_lock.emplace(lock_path(path), platform::LockMode::Exclusive);
         // Start-up is when a save cut short by a crash is noticed: its temporary file goes.
         platform::remove_stale_temp_files(platform::folder_of(path));
         outcome = read_settings_file(path, bytes, reason);
@@ -131,7 +134,8 @@ Status SettingsStore::save() {
     auto guard = lock();
     std::string path = path_source_ ? path_source_() : std::string();
     if (path.empty()) return Status::success();
-    platform::FileLock file_lock(lock_path(path), platform::LockMode::Exclusive);
+    std::optional<platform::FileLock> file_lock;
+    if (!file_lock_held_) file_lock.emplace(lock_path(path), platform::LockMode::Exclusive);
     if (unusable_file_) {
         // Never write over preferences we could not read: they may still be recovered by hand.
         Status kept = move_unusable_file_aside(path);
@@ -171,6 +175,18 @@ std::vector<std::string> SettingsStore::get_string_list(const char* key) {
 
 void SettingsStore::set_and_save(const char* key, qvwin::JsonValue value) {
     auto guard = lock();
+    // The first setter reads the file, changes it and writes it back: all of it under the lock
+    // file, so that another running copy cannot save in between.
+    const std::string path = path_source_ ? path_source_() : std::string();
+    std::optional<platform::FileLock> file_lock;
+    if (!path.empty() && !file_lock_held_)
+        file_lock.emplace(lock_path(path), platform::LockMode::Exclusive);
+    struct Holding {
+        bool& flag;
+        bool before;
+        ~Holding() { flag = before; }
+    } holding{file_lock_held_, file_lock_held_};
+    file_lock_held_ = true;
     load();
     root_.set(key ? key : "", std::move(value));
     Status saved = save();

@@ -58,6 +58,9 @@ private:
     qvwin::JsonValue root_;
     bool loaded_ = false;
     bool unusable_file_ = false;  // the file read at load must be kept before the next save
+    // True while a setter holds the lock file across its load and save (under mutex_): a second
+    // lock on it from this process would wait for itself.
+    bool file_lock_held_ = false;
 };
 
 }  // namespace qv
