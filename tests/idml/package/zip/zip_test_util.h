@@ -2,12 +2,13 @@
 // Helpers for the package tests: entries made in one line, byte patches of written archives, and
 // the zip fixtures written by other producers (tests/idml/package/zip/make_zip_fixtures.py).
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -162,17 +163,49 @@ inline ucf_zip::Entry padded_entry(const std::string& path, const std::string& d
     return e;
 }
 
-// Runs `work` in a child process and answers the child's peak resident memory in MiB, or -1 when
-// the child did not exit normally with status 0 (`work` answers whether it saw what it should).
+// A "Vm...:" line of /proc/self/status in KiB, or -1.
+inline long proc_status_kib(const char* field) {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return -1;
+    char line[256];
+    long value = -1;
+    const std::size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, n) == 0) value = std::atol(line + n);
+    std::fclose(status);
+    return value;
+}
+
+// Runs `work` in a child process and answers how far the child's resident memory rose above
+// what it started with, in MiB; -1 when `work` answered false (it did not see what it should)
+// or the child did not end normally. What the parent had resident is not counted.
 inline long child_peak_mib(const std::function<bool()>& work) {
+    int channel[2];
+    if (::pipe(channel) != 0) return -1;
     pid_t child = ::fork();
     if (child < 0) return -1;
-    if (child == 0) ::_exit(work() ? 0 : 1);
+    if (child == 0) {
+        ::close(channel[0]);
+        // Resets the peak to what is resident now (Linux 4.0 and later).
+        if (FILE* reset = std::fopen("/proc/self/clear_refs", "w")) {
+            std::fputs("5", reset);
+            std::fclose(reset);
+        }
+        const long start = proc_status_kib("VmRSS:");
+        const bool ok = work();
+        const long peak = proc_status_kib("VmHWM:");
+        const std::string text = std::to_string((peak - start) / 1024);
+        (void)!::write(channel[1], text.data(), text.size());
+        ::_exit(ok && start >= 0 && peak >= 0 ? 0 : 1);
+    }
+    ::close(channel[1]);
+    char buffer[32] = {};
+    const ssize_t got = ::read(channel[0], buffer, sizeof buffer - 1);
+    ::close(channel[0]);
     int status = 0;
-    struct rusage usage{};
-    if (::wait4(child, &status, 0, &usage) != child) return -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return usage.ru_maxrss / 1024;
+    if (::waitpid(child, &status, 0) != child) return -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got <= 0) return -1;
+    return std::atol(buffer);
 }
 
 }  // namespace qv::test::zipfx
