@@ -145,14 +145,14 @@ void PackageScene::tell_observers(const PackageStep& step, svgscene::Direction d
 }
 
 bool PackageScene::undo() {
-    if (in_transaction || history.position == 0) return false;
+    if (open_transactions_ > 0 || history.position == 0) return false;
     --history.position;
     apply_step(history.steps[history.position], svgscene::Direction::undo);
     return true;
 }
 
 bool PackageScene::redo() {
-    if (in_transaction || history.position >= history.steps.size()) return false;
+    if (open_transactions_ > 0 || history.position >= history.steps.size()) return false;
     PackageStep& step = history.steps[history.position++];
     apply_step(step, svgscene::Direction::redo);
     return true;
@@ -216,14 +216,14 @@ bool PackageScene::end_step_group() {
 }
 
 bool PackageScene::merge_steps_since(std::size_t mark) {
-    if (in_transaction || !step_groups.empty()) return false;
+    if (open_transactions_ > 0 || !step_groups.empty()) return false;
     if (history.position < history.steps.size()) return false;
     if (history.steps.size() < mark || history.steps.size() - mark < 2) return false;
     return history.merge_from(mark, "");
 }
 
 bool PackageScene::discard_steps_since(std::size_t mark) {
-    if (in_transaction || !step_groups.empty()) return false;
+    if (open_transactions_ > 0 || !step_groups.empty()) return false;
     if (mark >= history.position || history.position < history.steps.size()) return false;
     history.steps.erase(history.steps.begin() + static_cast<std::ptrdiff_t>(mark),
                         history.steps.end());

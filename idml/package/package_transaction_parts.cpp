@@ -92,11 +92,15 @@ int PackageTransaction::add_idpkg_part(const std::string& path, const std::strin
     if (!usable()) return -1;
     const DesignmapReference ref = designmap_reference_for_path(path);
     if (!ref.found) return add_xml_part(path, xml, compression);
-    // The part's root element wraps the element it is named after: a story body in a spread
-    // part is refused.
+    // The part's root element is the packaging wrapper named after the part's folder, and it
+    // wraps the element of that name: <idPkg:Spread><Spread/> under "Spreads/". A story, or a
+    // story wrapper, in a spread part is refused.
     const svgscene::Document parsed = svgscene::parse_document(xml);
     const svgscene::Node* wrapper = first_element_child(parsed.root);
-    const svgscene::Node* top = wrapper ? first_element_child(*wrapper) : nullptr;
+    if (!wrapper) return -1;
+    const std::string prefix = idpkg_prefix(*wrapper);
+    if (wrapper->name != (prefix.empty() ? ref.element : prefix + ":" + ref.element)) return -1;
+    const svgscene::Node* top = first_element_child(*wrapper);
     if (!top || svgscene::local_name(top->name) != ref.element) return -1;
     const svgscene::Node* root = designmap_root_element(*scene);
     if (!root || find_designmap_reference(*root, ref.element, path) != -1) return -1;

@@ -45,8 +45,8 @@ bool rewrite_points(Transaction& txn, const Node& node, Map&& map) {
 }
 
 // Writes a moved position. A missing coordinate reads as 0 and is written, so the element
-// really moves (as a resize does); a coordinate list on a text moves every entry instead of
-// collapsing into its first number.
+// really moves (as a resize does); a coordinate list on a text or tspan moves every entry
+// instead of collapsing into its first number.
 void offset_position(Transaction& txn, const Node& node, std::uint64_t nid, const char* name,
                      double delta) {
     if (!has_value(node, name)) {
@@ -54,7 +54,9 @@ void offset_position(Transaction& txn, const Node& node, std::uint64_t nid, cons
         return;
     }
     const std::string value = node.attr(name);
-    if (node.element_kind == ElementKind::text && !is_single_number(value)) {
+    const bool glyph_positions =
+        node.element_kind == ElementKind::text || node.element_kind == ElementKind::tspan;
+    if (glyph_positions && !is_single_number(value)) {
         const std::vector<double> list = parse_numbers(value);
         if (list.size() >= 2) {
             std::string out;
@@ -159,12 +161,39 @@ void resize_leaf(const Node& root, Transaction& txn, const Node& node, const Mat
     result.baked.push_back(nid);
 }
 
+// A world offset in the element's own coordinates, inside its own transform.
+Point local_offset(const Node& root, std::uint64_t nid, const Point& delta) {
+    const Mat3 L = Mat3::linear_inverse(node_world_matrix(root, nid));
+    return {L.a * delta.x + L.c * delta.y, L.b * delta.x + L.d * delta.y};
+}
+
+// A tspan without an x (or y) sits at the current text position, where the text before it
+// ends. Writing a number there would pin it and take it out of the text flow, so a move along
+// such an axis can only be made by moving the text itself.
+bool tspan_needs_its_text(const Node& root, const Node& tspan, const Point& delta) {
+    const Point d = local_offset(root, tspan.nid, delta);
+    return (d.x != 0 && !has_value(tspan, "x")) || (d.y != 0 && !has_value(tspan, "y"));
+}
+
+// The text that positions a tspan; null when none does or when a textPath lies between them
+// (its glyphs follow the path, so moving the text's x and y does not move them as a whole).
+const Node* positioning_text(const Node& root, std::uint64_t tspan) {
+    std::vector<const Node*> chain;
+    if (!path_to(root, tspan, chain)) return nullptr;
+    for (std::size_t i = chain.size() - 1; i-- > 0;) {
+        const Node* n = chain[i];
+        if (n->element_kind == ElementKind::text) return n;
+        if (local_name(n->name) == "textPath") return nullptr;
+    }
+    return nullptr;
+}
+
 void move_leaf(const Node& root, Transaction& txn, const Node& node, const Point& delta,
                BakeResult& result) {
     const std::uint64_t nid = node.nid;
-    const Mat3 L = Mat3::linear_inverse(node_world_matrix(root, nid));
-    const double dx = L.a * delta.x + L.c * delta.y;
-    const double dy = L.b * delta.x + L.d * delta.y;
+    const Point local = local_offset(root, nid, delta);
+    const double dx = local.x;
+    const double dy = local.y;
     auto keep = [&](const char* name) { offset_number_attr(txn, node, nid, name, 0); };
     auto move_point = [&](const char* xn, const char* yn) {
         offset_position(txn, node, nid, xn, dx);
@@ -212,6 +241,10 @@ void move_leaf(const Node& root, Transaction& txn, const Node& node, const Point
             shift_tspans(txn, node, dx, dy);
             break;
         case ElementKind::tspan:
+            // Only the coordinates it sets; a missing one stays the current text position.
+            if (has_value(node, "x")) offset_position(txn, node, nid, "x", dx);
+            if (has_value(node, "y")) offset_position(txn, node, nid, "y", dy);
+            break;
         case ElementKind::use:
             move_point("x", "y");
             break;
@@ -323,9 +356,18 @@ BakeResult bake_shape_transform(const Node& root, Transaction& txn, std::uint64_
 BakeResult bake_translation(const Node& root, Transaction& txn, std::uint64_t nid,
                             const Point& delta) {
     BakeResult result;
-    bake_node(root, nid, result, [&](const Node& node, BakeResult& r) {
+    std::function<void(const Node&, BakeResult&)> leaf = [&](const Node& node, BakeResult& r) {
+        if (node.element_kind == ElementKind::tspan && tspan_needs_its_text(root, node, delta)) {
+            if (const Node* text = positioning_text(root, node.nid)) {
+                bake_node(root, text->nid, r, leaf);
+            } else {
+                r.declined.push_back(node.nid);
+            }
+            return;
+        }
         move_leaf(root, txn, node, delta, r);
-    });
+    };
+    bake_node(root, nid, result, leaf);
     return result;
 }
 

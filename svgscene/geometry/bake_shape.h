@@ -23,7 +23,8 @@ struct BakeResult {
 [[nodiscard]] BakeResult bake_shape_transform(const Node& root, Transaction& txn,
                                               std::uint64_t nid, double sx, double sy, double px,
                                               double py);
-// Move by delta, given in world coordinates.
+// Move by delta, given in world coordinates. A tspan that takes the moved axis from the text
+// flow (no x or y of its own) moves its text instead, or is declined inside a textPath.
 [[nodiscard]] BakeResult bake_translation(const Node& root, Transaction& txn, std::uint64_t nid,
                                           const Point& delta);
 // The transform fallback of a move: "translate(x,y)" in the parent's space before the element's

@@ -294,15 +294,41 @@ TEST(PackageTransaction, UndoAndRedoWaitForTheOpenTransaction) {
     blocking.rollback();
     p.expect_in_step("after the group");
 
-    // A transaction opened before an undo is refused at commit.
-    idml::PackageTransaction before_undo = p.package.begin("before undo");
-    idml::PackageTransaction clears_flag = p.package.begin("clears");
-    clears_flag.rollback();
+    // A transaction closed while another is still open does not let undo or redo in: the open
+    // one's edit sits in the live scene, and each step is checked where it stands.
     ASSERT_TRUE(p.package.undo());
-    before_undo.set_attr(s1, node, "Shared", "stale");
-    EXPECT_FALSE(p.package.commit(before_undo));
+    ASSERT_EQ(p.attr(s1, "u1ap1", "Shared", false), "committed");
+    idml::PackageTransaction a = p.package.begin("A");
+    a.set_attr(s1, node, "Shared", "pending");
+    idml::PackageTransaction b = p.package.begin("B");
+    b.rollback();
+    EXPECT_FALSE(p.package.undo());
+    EXPECT_FALSE(p.package.redo());
+    EXPECT_EQ(p.package.history.position, 1u);
+    EXPECT_EQ(p.attr(s1, "u1ap1", "Shared", false), "pending");
+    EXPECT_EQ(p.attr(s1, "u1ap1", "Shared", true), "committed");
+    idml::PackageTransaction c = p.package.begin("C");
+    ASSERT_TRUE(p.package.commit(a));  // closes A; C, with nothing in it, is still open
+    EXPECT_FALSE(p.package.undo());
+    EXPECT_FALSE(p.package.merge_steps_since(0));
+    EXPECT_FALSE(p.package.discard_steps_since(0));
+    c.rollback();
+    EXPECT_EQ(p.attr(s1, "u1ap1", "Shared", false), "pending");
+    p.expect_in_step("after the transactions closed");
+    ASSERT_TRUE(p.package.undo());
     EXPECT_EQ(p.attr(s1, "u1ap1", "Shared", false), "committed");
     p.expect_in_step("after the undo");
+
+    // The sequence of the report: A rolled back after an undo that slipped in would leave the
+    // live scene on the committed value and the stored tree on the undone one.
+    idml::PackageTransaction a2 = p.package.begin("A2");
+    a2.set_attr(s1, node, "Shared", "pending again");
+    idml::PackageTransaction b2 = p.package.begin("B2");
+    b2.rollback();
+    EXPECT_FALSE(p.package.undo());
+    a2.rollback();
+    EXPECT_EQ(p.attr(s1, "u1ap1", "Shared", false), "committed");
+    p.expect_in_step("after rolling A2 back");
 }
 
 TEST(PackageTransaction, CreatePartAddsTheReferenceAtItsGroupAndUndoRemovesBoth) {
@@ -348,6 +374,18 @@ TEST(PackageTransaction, RefusedEditsAndParts) {
          [](auto& t) {
              return t.create_part(static_cast<int>(PartKind::Spread), "u9",
                                   "\t<Story Self=\"u9\" />", ucf_zip::Compression::Deflate) == -1;
+         }},
+        {"story wrapper around a spread at a spread path",
+         [](auto& t) {
+             return t.add_idpkg_part("Spreads/Spread_u9.xml",
+                                     idpkg("Story", "\t<Spread Self=\"u9\" />\n"),
+                                     ucf_zip::Compression::Deflate) == -1;
+         }},
+        {"spread without its packaging wrapper",
+         [](auto& t) {
+             return t.add_idpkg_part("Spreads/Spread_u9.xml",
+                                     kDecl + "<Spread " + kNs + "><Spread Self=\"u9\" /></Spread>",
+                                     ucf_zip::Compression::Deflate) == -1;
          }},
         {"kind without a reference",
          [](auto& t) {

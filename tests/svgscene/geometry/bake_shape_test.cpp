@@ -138,6 +138,43 @@ TEST(BakeMove, OffsetsInOwnSpace) {
     }
 }
 
+TEST(BakeMove, TspanKeepsItsPlaceInTheTextFlow) {
+    struct Case {
+        const char* in;
+        Point delta;
+        const char* out;
+        const char* baked;  // id of the one element reported baked; "" when declined
+    };
+    const Case cases[] = {
+        // No x of its own: the run follows the text before it, so the text moves.
+        {"<text id='t' x='10' y='20'>a<tspan id='e' dy='5'>b</tspan></text>", {7, 0},
+         "<text id='t' x='17' y='20'>a<tspan id='e' dy='5'>b</tspan></text>", "t"},
+        {"<text id='t' x='10' y='20'><tspan id='e' x='3'>b</tspan></text>", {0, 5},
+         "<text id='t' x='10' y='25'><tspan id='e' x='3'>b</tspan></text>", "t"},
+        // The axis it does set moves on the tspan alone; the missing one stays missing.
+        {"<text id='t' x='10' y='20'><tspan id='e' x='3'>b</tspan></text>", {7, 0},
+         "<text id='t' x='10' y='20'><tspan id='e' x='10'>b</tspan></text>", "e"},
+        {"<text id='t'><tspan id='e' x='1 2 3' y='4'>abc</tspan></text>", {1, 1},
+         "<text id='t'><tspan id='e' x='2 3 4' y='5'>abc</tspan></text>", "e"},
+        // On a path the glyphs follow the path: nothing to move exactly.
+        {"<text id='t' x='1'><textPath href='#p'><tspan id='e'>b</tspan></textPath></text>",
+         {7, 0},
+         "<text id='t' x='1'><textPath href='#p'><tspan id='e'>b</tspan></textPath></text>", ""},
+    };
+    for (const Case& c : cases) {
+        BakeResult r;
+        std::uint64_t want = 0;
+        const std::string out = edited(c.in, [&](Scene& s, Transaction& tx) {
+            want = id_of(s, *c.baked ? c.baked : "e");
+            r = bake_translation(s.document.root, tx, id_of(s, "e"), c.delta);
+        });
+        EXPECT_EQ(out, std::string("<svg>") + c.out + "</svg>") << c.in;
+        const std::vector<std::uint64_t> one{want};
+        EXPECT_EQ(*c.baked ? r.baked : r.declined, one) << c.in;
+        EXPECT_TRUE(*c.baked ? r.declined.empty() : r.baked.empty()) << c.in;
+    }
+}
+
 TEST(BakeMove, PrependTranslateInParentSpace) {
     const std::string out = edited(
         "<g transform='scale(2)'><rect id='e' transform='rotate(45)'/><rect id='f'/></g>",
