@@ -265,7 +265,8 @@ LoadResult read_parts(PartTable& table, const std::string& bytes) {
         break;
     }
 
-    const auto findings = validate_package(table);
+    report.findings = validate_package(table);
+    const auto& findings = report.findings;
     report.errors = count_findings(findings, FindingSeverity::Error);
     report.warnings = count_findings(findings, FindingSeverity::Warning);
     report.infos = count_findings(findings, FindingSeverity::Info);
@@ -308,6 +309,7 @@ LoadResult PackageScene::load(const std::string& bytes) {
                         std::to_string(bytes.size()) + " bytes)");
         }
     }
+    adopt_load_findings(true);
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "idml/package/validation/package_validation.h"
 #include "idml/package/zip/zip_container.h"
 #include "svgscene/core/node.h"
 
@@ -80,6 +81,9 @@ struct LoadReport {
     std::string designmap_path;
     std::string dom_version;
     std::int32_t dom_version_number = 0;
+    // The validation of the package as it was read. A save refuses only the Errors that were not
+    // already here, or that sit in a part edited since.
+    std::vector<ValidationFinding> findings;
 };
 
 // The parts of a package in table order (indexes are stable: parts are only appended), the

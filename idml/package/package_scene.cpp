@@ -8,6 +8,8 @@ PackageScene::PackageScene() = default;
 PackageScene::PackageScene(PartTable&& prepared) : table(std::move(prepared)) {
     live_scenes.resize(table.parts.size());
     fill_selfs();
+    // The table may have been changed after it was read: validate it afresh when asked.
+    adopt_load_findings(false);
 }
 
 PackageScene::~PackageScene() = default;

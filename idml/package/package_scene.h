@@ -95,8 +95,21 @@ public:
     // Replaces the content with the package in `bytes`; on failure the package is left empty.
     [[nodiscard]] LoadResult load(const std::string& bytes);
 
+    // The validation of the package as it stands, run at most once per revision: loading's own
+    // run serves until the package changes. `validation_runs` counts the runs made for it.
+    [[nodiscard]] const std::vector<ValidationFinding>& validation();
+    [[nodiscard]] std::uint64_t validation_runs() const { return validation_runs_; }
+    // True when the part was edited, added or removed since the package was read.
+    [[nodiscard]] bool edited_since_load(int index) const;
+    // The validation as a save judges it: the Errors the file held when it was opened, in parts
+    // not edited since, become Warnings marked as such.
+    [[nodiscard]] std::vector<ValidationFinding> findings_for_save();
+
     // Writing back. A save validates first when a Parsed part changed or a part was removed
-    // since the last save (a removal can leave references to the removed part behind).
+    // since the last save (a removal can leave references to the removed part behind). It
+    // refuses Errors that are new or sit in a part edited since loading; the Errors the file
+    // already held elsewhere are handed back as Warnings, so that a damaged file can still be
+    // saved after an edit that did not touch the damage.
     [[nodiscard]] bool needs_validation() const;
     [[nodiscard]] SerializeResult serialize() const;
     [[nodiscard]] SerializeResult serialize_checked(std::vector<ValidationFinding>* findings_out);
@@ -130,6 +143,22 @@ private:
     // Transactions begun and not yet committed or rolled back. Unlike in_transaction, which the
     // first commit or rollback clears, this says whether live scenes may hold pending edits.
     std::uint32_t open_transactions_ = 0;
+
+    // The last validation and the state it describes: the revision and the structure
+    // generation (whole-part changes of an open transaction move only the latter).
+    struct ValidationCache {
+        bool valid = false;
+        std::uint64_t revision = 0;
+        std::uint64_t generation = 0;
+        std::vector<ValidationFinding> findings;
+    };
+    ValidationCache validation_cache_;
+    std::uint64_t validation_runs_ = 0;
+    // part_generations as loading left them; a part whose count moved since was edited.
+    std::map<std::int32_t, std::uint64_t> load_generations_;
+    // Called once the table holds a freshly read package; `validated` when its report's findings
+    // are a validation of exactly these parts.
+    void adopt_load_findings(bool validated);
 
     void fill_selfs();
     void apply_step(PackageStep& step, svgscene::Direction direction);

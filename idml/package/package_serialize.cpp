@@ -99,7 +99,7 @@ bool PackageScene::needs_validation() const {
 SerializeResult PackageScene::serialize_checked(std::vector<ValidationFinding>* findings_out) {
     if (findings_out) findings_out->clear();
     if (!needs_validation()) return write_parts(table, true);
-    auto findings = validate_package(*this);
+    auto findings = findings_for_save();
     const bool refuse = has_errors(findings);
     std::string refusal = refuse ? save_refusal_text(findings, 4) : std::string();
     if (findings_out) *findings_out = std::move(findings);

@@ -42,7 +42,7 @@ NewDocumentCheck check_new_document(const NewDocumentSettings& settings) {
             return check;
         }
     }
-    check.findings = validate_package(check.package);
+    check.findings = check.package.report.findings;  // reading validated the parts
     if (!check.findings.empty()) {
         check.message = new_document_validation_message(check.findings);
         check.bytes.clear();

@@ -179,18 +179,24 @@ void ValidationIndex::index_element(const svgscene::Node& element, const WalkCon
         const std::string& owner = state.owner;
 
         if (!self.empty()) {
-            const std::string* content =
-                name == "XMLElement" ? set_attr(e, "XMLContent") : nullptr;
+            const bool topic = name == "Topic";
+            const std::string* key = name == "XMLElement" ? set_attr(e, "XMLContent")
+                                     : topic              ? set_attr(e, "Name")
+                                                          : nullptr;
+            const svgscene::Attribute* sort = topic ? e.find_attr("SortOrder") : nullptr;
+            const std::string sort_order = sort ? sort->value : std::string();
             auto [it, fresh] = selfs.try_emplace(self);
             if (fresh) {
                 it->second = SelfOwner{context.part, part_path, std::string(name),
-                                       content ? *content : std::string()};
-            } else if (content && it->second.element == "XMLElement" &&
-                       it->second.xml_content == *content) {
+                                       key ? *key : std::string(), sort_order};
+            } else if (key && it->second.element == name && it->second.twin_key == *key &&
+                       (!topic || it->second.sort_order != sort_order)) {
                 // InDesign writes the XML element that holds a story twice, with one Self: where
                 // it stands in the structure and again at the top of the story it holds. Both
                 // name that story as their content; they are one element, not a repeat, and so
-                // are the XML attributes the second copy repeats.
+                // are the XML attributes the second copy repeats. An index topic with two
+                // readings (sorted as written and as spelt out) is likewise written once per
+                // reading: the same Self and Name, each with its own SortOrder.
                 state.mirror = true;
             } else if (!(name == "XMLAttribute" && parent && parent->mirror &&
                          it->second.element == "XMLAttribute")) {

@@ -23,7 +23,10 @@ struct SelfOwner {
     std::int32_t part = -1;
     std::string part_path;
     std::string element;  // local name
-    std::string xml_content;  // XMLContent of an <XMLElement>; empty otherwise
+    // What makes a later element with this Self the same element written again: the
+    // XMLContent of an <XMLElement>, the Name of a <Topic>; empty otherwise.
+    std::string twin_key;
+    std::string sort_order;  // SortOrder of a <Topic>
 };
 
 // A later element that repeats a Self already owned.

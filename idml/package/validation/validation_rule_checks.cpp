@@ -27,6 +27,18 @@ const std::vector<std::string>& page_item_names() {
     return names;
 }
 
+std::vector<std::string> with_name(std::vector<std::string> names, const char* more) {
+    names.push_back(more);
+    return names;
+}
+
+// What a page's OverrideList may name: the page items of its master, and the master's guides,
+// which InDesign records there when a page overrides them.
+const std::vector<std::string>& override_target_names() {
+    static const std::vector<std::string> names = with_name(page_item_names(), "Guide");
+    return names;
+}
+
 const std::vector<std::string>& destination_names() {
     static const std::vector<std::string> names{
         "HyperlinkURLDestination", "HyperlinkPageDestination", "HyperlinkExternalPageDestination",
@@ -35,11 +47,7 @@ const std::vector<std::string>& destination_names() {
 }
 
 const std::vector<std::string>& bookmark_targets() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n = destination_names();
-        n.push_back("Page");
-        return n;
-    }();
+    static const std::vector<std::string> names = with_name(destination_names(), "Page");
     return names;
 }
 
@@ -118,7 +126,7 @@ void check_markup_tags(const ValidationIndex& index, Findings& findings) {
 
 void check_override_lists(const ValidationIndex& index, Findings& findings) {
     apply_rules(index, findings, "n",
-                {{"Page", {"OverrideList"}, false, TargetPart::Spread, page_item_names(),
+                {{"Page", {"OverrideList"}, false, TargetPart::Spread, override_target_names(),
                   kPageItemTarget, FindingSeverity::Error}});
 }
 

@@ -395,6 +395,41 @@ TEST(PackageValidation, StoryXmlElementRepeatedInItsStoryIsNoDuplicate) {
     EXPECT_EQ(findings[0].self, "x1");
 }
 
+TEST(PackageValidation, GuideOverridesAndTopicReadingsAsInDesignWritesThem) {
+    // A page overriding its master's guide lists the guide; an index topic with two readings is
+    // written once per reading, with one Self and Name.
+    Parts parts = sound_parts();
+    edit(parts, "MasterSpreads/MasterSpread_m.xml", "<Page Self=\"mp\"/>",
+         "<Page Self=\"mp\"/><Guide Self=\"mg\" OverriddenPageItemProps=\"\"/>");
+    edit(parts, "Spreads/Spread_s.xml", "OverrideList=\"\"/>",
+         "OverrideList=\"mg r1\"/><Guide Self=\"sg\" OverriddenPageItemProps=\"\"/>");
+    edit(parts, "designmap.xml", "<Topic Self=\"ixTopicnA\"/>",
+         "<Topic Self=\"ixTopicnA\"/>"
+         "<Topic Self=\"ixTopicn\xcf\x80\" Name=\"\xcf\x80\" SortOrder=\"\xcf\x80\"/>"
+         "<Topic Self=\"ixTopicn\xcf\x80\" Name=\"\xcf\x80\" SortOrder=\"p\"/>"
+         "<Topic Self=\"ixTopicnB\" Name=\"B\" SortOrder=\"b\"/>"
+         "<Topic Self=\"ixTopicnB\" Name=\"Bee\" SortOrder=\"c\"/>"
+         "<Topic Self=\"ixTopicnC\" Name=\"C\" SortOrder=\"c\"/>"
+         "<Topic Self=\"ixTopicnC\" Name=\"C\" SortOrder=\"c\"/>");
+    const auto findings = validate(parts);
+    // Topics of another name, or repeated with the same reading, still share a Self.
+    ASSERT_EQ(findings.size(), 2u) << describe(findings);
+    for (const auto& f : findings) EXPECT_EQ(f.check, "k") << f.message;
+    EXPECT_EQ(findings[0].self, "ixTopicnB");
+    EXPECT_EQ(findings[1].self, "ixTopicnC");
+
+    // A guide is a valid override target only where page items are: not in a story.
+    Parts misplaced = sound_parts();
+    edit(misplaced, "Stories/Story_st.xml", "<HyperlinkTextSource",
+         "<Guide Self=\"tg\"/><HyperlinkTextSource");
+    edit(misplaced, "Spreads/Spread_s.xml", "OverrideList=\"\"", "OverrideList=\"tg\"");
+    const auto wrong = validate(misplaced);
+    ASSERT_EQ(wrong.size(), 1u) << describe(wrong);
+    EXPECT_EQ(wrong[0].check, "n");
+    EXPECT_NE(wrong[0].message.find("resolves to <Guide> in Stories/Story_st.xml"),
+              std::string::npos);
+}
+
 TEST(PackageValidation, FontsAreReportedOncePerFamilyAndStyle) {
     Parts parts = sound_parts();
     std::string ranges;

@@ -1,0 +1,138 @@
+// A save after edits: Errors the file held when it was opened, in parts the edits left alone, are
+// saved as they were and reported as Warnings; new Errors, and old ones in edited parts, refuse
+// the save. The validation runs once per revision.
+#include <gtest/gtest.h>
+
+#include "idml/package/package_scene.h"
+#include "idml/package/package_transaction.h"
+#include "tests/idml/package/zip/zip_test_util.h"
+
+namespace {
+
+const std::string kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+const std::string kNs = "xmlns:idPkg=\"http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging\"";
+
+std::string idpkg(const std::string& element, const std::string& body) {
+    return kDecl + "<idPkg:" + element + " " + kNs + " DOMVersion=\"19.0\">\n" + body +
+           "\n</idPkg:" + element + ">\n";
+}
+
+// The spread's first rectangle names a layer the file never had: an Error at open.
+struct Damaged {
+    idml::PackageScene package;
+    int spread = -1;
+    int story = -1;
+
+    Damaged() {
+        const std::string bytes = qv::test::zipfx::package_bytes({
+            {"META-INF/container.xml", qv::test::zipfx::kContainerXml},
+            {"designmap.xml",
+             kDecl + "<Document " + kNs + " DOMVersion=\"19.0\" Self=\"d\">\n"
+                     "\t<idPkg:Graphic src=\"Resources/Graphic.xml\" />\n"
+                     "\t<Layer Self=\"L1\" Name=\"Layer 1\" />\n"
+                     "\t<idPkg:Spread src=\"Spreads/Spread_s.xml\" />\n"
+                     "\t<idPkg:Story src=\"Stories/Story_st.xml\" />\n"
+                     "</Document>\n"},
+            {"Resources/Graphic.xml", idpkg("Graphic", "\t<Color Self=\"Color/Black\" />")},
+            {"Spreads/Spread_s.xml",
+             idpkg("Spread", "\t<Spread Self=\"s\"><Rectangle Self=\"r1\" ItemLayer=\"gone\" />"
+                             "<Rectangle Self=\"r2\" ItemLayer=\"L1\" /></Spread>")},
+            {"Stories/Story_st.xml",
+             idpkg("Story", "\t<Story Self=\"st\"><CharacterStyleRange Self=\"c1\" "
+                            "FillColor=\"Color/Black\" /></Story>")},
+        });
+        EXPECT_TRUE(package.load(bytes).ok);
+        spread = package.part_index("Spreads/Spread_s.xml");
+        story = package.part_index("Stories/Story_st.xml");
+    }
+
+    std::uint64_t id(int part, const std::string& self) {
+        std::uint64_t found = 0;
+        package.live_scene(part)->document.root.for_each_element([&](const svgscene::Node& n) {
+            if (!found && n.attr("Self") == self) found = n.nid;
+        });
+        return found;
+    }
+    void set(int part, const std::string& self, const std::string& name, const std::string& value) {
+        idml::PackageTransaction t = package.begin("Edit");
+        t.set_attr(part, id(part, self), name, value);
+        ASSERT_TRUE(package.commit(t));
+    }
+};
+
+const std::string kOld =
+    "Spreads/Spread_s.xml: <Rectangle Self=\"r1\"> ItemLayer=\"gone\" does not resolve to a "
+    "<Layer> in the designmap";
+
+}  // namespace
+
+TEST(PackageChecks, ErrorsTheFileAlreadyHadDoNotBlockASaveOfOtherEdits) {
+    Damaged d;
+    ASSERT_EQ(d.package.table.report.errors, 1u);
+    d.set(d.story, "c1", "PointSize", "12");
+    std::vector<idml::ValidationFinding> findings;
+    const idml::SerializeResult saved = d.package.serialize_checked(&findings);
+    ASSERT_TRUE(saved.ok) << saved.error;
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].severity, idml::FindingSeverity::Warning);
+    EXPECT_EQ(findings[0].message,
+              kOld + " \xe2\x80\x94 already in the file when it was opened; saved as it was");
+    d.package.mark_saved();
+
+    // The next save after an unrelated edit goes through as well.
+    d.set(d.story, "c1", "PointSize", "14");
+    EXPECT_TRUE(d.package.serialize_checked(nullptr).ok);
+
+    // An edit that breaks a reference is refused, and the refusal names only the new Error.
+    d.set(d.story, "c1", "FillColor", "Color/Gone");
+    const idml::SerializeResult refused = d.package.serialize_checked(&findings);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.bytes.empty());
+    EXPECT_EQ(refused.error, idml::save_refusal_text(findings, 4));
+    EXPECT_EQ(idml::count_findings(findings, idml::FindingSeverity::Error), 1u);
+    EXPECT_NE(refused.error.find("FillColor=\"Color/Gone\""), std::string::npos) << refused.error;
+    EXPECT_EQ(refused.error.find("ItemLayer"), std::string::npos) << refused.error;
+    // Undone, the package saves again.
+    ASSERT_TRUE(d.package.undo());
+    EXPECT_TRUE(d.package.serialize_checked(nullptr).ok);
+}
+
+TEST(PackageChecks, AnOldErrorInAnEditedPartBlocksTheSave) {
+    Damaged d;
+    d.set(d.spread, "r2", "Name", "moved");
+    std::vector<idml::ValidationFinding> findings;
+    const idml::SerializeResult refused = d.package.serialize_checked(&findings);
+    EXPECT_FALSE(refused.ok);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].severity, idml::FindingSeverity::Error);
+    EXPECT_EQ(findings[0].message, kOld);
+    EXPECT_TRUE(d.package.edited_since_load(d.spread));
+    EXPECT_FALSE(d.package.edited_since_load(d.story));
+}
+
+TEST(PackageChecks, ValidationRunsOncePerRevision) {
+    Damaged d;
+    EXPECT_EQ(d.package.validation_runs(), 1u);  // loading's own
+    EXPECT_EQ(d.package.validation().size(), 1u);
+    EXPECT_EQ(d.package.validation_runs(), 1u);
+
+    d.set(d.story, "c1", "FillColor", "Color/Gone");
+    EXPECT_FALSE(d.package.serialize_checked(nullptr).ok);
+    EXPECT_EQ(d.package.validation().size(), 2u);
+    EXPECT_FALSE(d.package.serialize_checked(nullptr).ok);
+    EXPECT_EQ(d.package.validation_runs(), 2u);
+
+    ASSERT_TRUE(d.package.undo());
+    EXPECT_EQ(d.package.validation().size(), 1u);
+    EXPECT_EQ(d.package.validation_runs(), 3u);
+
+    // A part added inside an open transaction is seen before the commit.
+    idml::PackageTransaction t = d.package.begin("Add");
+    ASSERT_GE(t.add_xml_part("Stories/Story_x.xml",
+                             idpkg("Story", "<Story Self=\"x\" FillColor=\"Color/None\" />"),
+                             ucf_zip::Compression::Deflate),
+              0);
+    EXPECT_EQ(d.package.validation().size(), 2u);
+    t.rollback();
+    EXPECT_EQ(d.package.validation().size(), 1u);
+}
