@@ -1,5 +1,7 @@
 #include "svgscene/core/number_text.h"
 
+#include "svgscene/core/ascii_class.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -7,10 +9,6 @@
 namespace svgscene {
 
 namespace {
-
-bool is_c_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // from_chars reports overflow and underflow alike; tell them apart by the exponent's sign.
 double out_of_range_value(std::string_view number) {

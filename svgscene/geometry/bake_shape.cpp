@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "svgscene/core/ascii_class.h"
 #include "svgscene/geometry/element_outline.h"
 #include "svgscene/geometry/geometry_numbers.h"
 #include "svgscene/core/number_text.h"
@@ -15,10 +16,6 @@
 namespace svgscene {
 
 namespace {
-
-bool is_c_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 bool has_value(const Node& node, const char* name) {
     const Attribute* a = node.find_attr(name);

@@ -6,6 +6,7 @@
 
 #include "svgscene/geometry/geometry_numbers.h"
 #include "svgscene/geometry/path_data.h"
+#include "svgscene/geometry/viewport_geometry.h"
 
 namespace svgscene {
 
@@ -31,14 +32,6 @@ Segment arc_to(Point end, double rx, double ry) {
     s.ry = ry;
     s.sweep = true;
     return s;
-}
-
-std::string trim_lower_ascii(const std::string& text) {
-    std::size_t b = 0, e = text.size();
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (b < e && space(text[b])) ++b;
-    while (e > b && space(text[e - 1])) --e;
-    return lowercase_copy(text.substr(b, e - b));
 }
 
 // Reads a number after optional white space at pos; false when there is none.
@@ -224,7 +217,7 @@ bool text_bounds_in_chain(const Node& root, const Node& node, Rect& out,
 }
 
 double stroke_align_factor(const Node& node) {
-    const std::string align = trim_lower_ascii(node.attr("data-ovra-stroke-align"));
+    const std::string align = trim_lower(node.attr("data-ovra-stroke-align"));
     if (align == "inside") return 0;
     if (align == "outside") return 1;
     return 0.5;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "svgscene/core/ascii_class.h"
 #include "svgscene/geometry/geometry_numbers.h"
 
 namespace svgscene {
@@ -59,12 +60,7 @@ PathCommandKind kind_of_letter(char ch) {
 }
 
 // White space as C isspace sees it in the C locale, plus commas.
-bool is_separator(char ch) {
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r' ||
-           ch == ',';
-}
-
-bool is_alpha(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
+bool is_separator(char ch) { return is_c_space(ch) || ch == ','; }
 
 void skip(const std::string& text, std::size_t& pos) {
     while (pos < text.size() && is_separator(text[pos])) ++pos;
@@ -98,7 +94,7 @@ bool parse_path_commands(const std::string& text, std::vector<PathCommand>& out)
         skip(text, pos);
         if (pos >= text.size()) return out.size() > first;
         PathCommand cmd;
-        if (is_alpha(text[pos])) {
+        if (is_ascii_alpha(text[pos])) {
             cmd.kind = kind_of_letter(text[pos]);
             if (cmd.kind == PathCommandKind::none) return false;
             ++pos;

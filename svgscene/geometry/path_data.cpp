@@ -1,5 +1,6 @@
 #include "svgscene/geometry/path_data.h"
 
+#include "svgscene/core/ascii_class.h"
 #include "svgscene/geometry/geometry_numbers.h"
 
 
@@ -11,8 +12,6 @@ namespace {
 bool is_space(char ch) {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r';
 }
-
-bool is_alpha(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 
 void skip_space(const std::string& text, std::size_t& pos) {
     while (pos < text.size() && is_space(text[pos])) ++pos;
@@ -90,7 +89,7 @@ Mat3 parse_transform(const std::string& text) {
         skip_space_and_commas(text, pos);
         if (pos >= text.size()) return result;
         const std::size_t name_begin = pos;
-        while (pos < text.size() && is_alpha(text[pos])) ++pos;
+        while (pos < text.size() && is_ascii_alpha(text[pos])) ++pos;
         if (pos == name_begin || pos >= text.size()) return result;
         const std::string name = text.substr(name_begin, pos - name_begin);
         skip_space(text, pos);
@@ -121,7 +120,7 @@ Path parse_path_data(const std::string& text) {
         skip_separators(text, pos);
         if (pos >= text.size()) break;
         const char ch = text[pos];
-        if (is_alpha(ch) && ch != 'e' && ch != 'E') {
+        if (is_ascii_alpha(ch) && ch != 'e' && ch != 'E') {
             ++pos;
             if (!is_command(ch)) {
                 fail(pos);

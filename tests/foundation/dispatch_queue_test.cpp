@@ -50,10 +50,23 @@ TEST(DispatchMain, PosterReceivesJobsInOrderAndIsPumpedByHand) {
 }
 
 TEST(DispatchQueues, EmptyHandleAndEmptyJobAreIgnored) {
-    dispatch_async(nullptr, [] { FAIL(); });
-    dispatch_async(dispatch_queue_create("x", nullptr), {});
+    std::atomic<bool> ran{false};
+    dispatch_async(nullptr, [&] { ran = true; });
+    // An empty job never reaches the main loop's poster.
+    std::vector<std::function<void()>> posted;
+    ns::set_main_queue_poster([&](std::function<void()> job) { posted.push_back(std::move(job)); });
     dispatch_async(dispatch_get_main_queue(), {});
-    dispatch_async(dispatch_get_global_queue(25, 0), {});
+    EXPECT_TRUE(posted.empty());
+    ns::set_main_queue_poster({});
+    // A serial and a concurrent queue skip it and run the next job.
+    for (auto queue : {dispatch_queue_create("x", nullptr), dispatch_get_global_queue(25, 0)}) {
+        dispatch_async(queue, {});
+        std::promise<void> next;
+        dispatch_async(queue, [&] { next.set_value(); });
+        auto f = next.get_future();
+        EXPECT_TRUE(arrives(f));
+    }
+    EXPECT_FALSE(ran);
 }
 
 TEST(DispatchQueues, CreateGivesDistinctQueuesWithTheirOwnThreads) {
