@@ -1,7 +1,9 @@
 // The package's validation, run once per revision, and the findings a save goes by: Errors the
-// file already held when it was opened, in parts not edited since, do not stop a save.
+// file already held when it was opened, and that the edits since did not touch, do not stop a
+// save.
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "idml/package/package_scene.h"
 
@@ -17,6 +19,7 @@ FindingKey key_of(const ValidationFinding& f) { return {f.check, f.part, f.self,
 
 void PackageScene::adopt_load_findings(bool validated) {
     load_generations_ = part_generations;
+    edited_nodes_.clear();
     validation_cache_ = ValidationCache{};
     if (!validated) return;
     validation_cache_.valid = true;
@@ -50,6 +53,39 @@ bool PackageScene::edited_since_load(int index) const {
     return then == load_generations_.end() || then->second != now->second;
 }
 
+void PackageScene::note_edited(const TouchedIds& touched) {
+    for (const auto& [part, ids] : touched) edited_nodes_[part].insert(ids.begin(), ids.end());
+}
+
+bool PackageScene::edits_touch(const ValidationFinding& finding) {
+    const int index = table.part_index(finding.part);
+    if (!edited_since_load(index)) return false;
+    const PackagePart* p = part(index);
+    auto edited = edited_nodes_.find(index);
+    // Changed by other means than steps, or a finding of the whole part: no element to tell by.
+    if (!p || edited == edited_nodes_.end() || finding.self.empty()) return true;
+    const svgscene::Node* owner = nullptr;
+    std::vector<const svgscene::Node*> stack{&p->document.root};
+    while (!stack.empty() && !owner) {
+        const svgscene::Node* n = stack.back();
+        stack.pop_back();
+        if (n->is_element()) {
+            const svgscene::Attribute* self = n->find_attr("Self");
+            if (self && self->value == finding.self) owner = n;
+        }
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(&*it);
+    }
+    if (!owner) return true;
+    stack.assign(1, owner);
+    while (!stack.empty()) {
+        const svgscene::Node* n = stack.back();
+        stack.pop_back();
+        if (edited->second.count(n->nid)) return true;
+        for (const svgscene::Node& c : n->children) stack.push_back(&c);
+    }
+    return false;
+}
+
 std::vector<ValidationFinding> PackageScene::findings_for_save() {
     std::vector<ValidationFinding> findings = validation();
     // The load's Errors, counted, so that a repeat the edits added is still new.
@@ -61,7 +97,7 @@ std::vector<ValidationFinding> PackageScene::findings_for_save() {
         if (f.severity != FindingSeverity::Error) continue;
         auto it = inherited.find(key_of(f));
         if (it == inherited.end() || it->second == 0) continue;
-        if (edited_since_load(table.part_index(f.part))) continue;
+        if (edits_touch(f)) continue;
         --it->second;
         f.severity = FindingSeverity::Warning;
         f.message += " \xe2\x80\x94 already in the file when it was opened; saved as it was";

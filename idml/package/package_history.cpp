@@ -133,6 +133,7 @@ void PackageScene::apply_step(PackageStep& step, svgscene::Direction direction) 
     } else {
         for (PartEdit& e : step.edits) apply_edit(e, direction, touched);
     }
+    note_edited(touched);
     ++revision;
     tell_observers(step, direction, touched);
 }

@@ -82,7 +82,7 @@ struct LoadReport {
     std::string dom_version;
     std::int32_t dom_version_number = 0;
     // The validation of the package as it was read. A save refuses only the Errors that were not
-    // already here, or that sit in a part edited since.
+    // already here, or whose element was edited since.
     std::vector<ValidationFinding> findings;
 };
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -101,15 +102,18 @@ public:
     [[nodiscard]] std::uint64_t validation_runs() const { return validation_runs_; }
     // True when the part was edited, added or removed since the package was read.
     [[nodiscard]] bool edited_since_load(int index) const;
-    // The validation as a save judges it: the Errors the file held when it was opened, in parts
-    // not edited since, become Warnings marked as such.
+    // True when the edits since loading touched the element that holds the finding (the element
+    // with its Self in its part, and everything below it), or cannot be told apart from it.
+    [[nodiscard]] bool edits_touch(const ValidationFinding& finding);
+    // The validation as a save judges it: the Errors the file held when it was opened, and that
+    // the edits since did not touch, become Warnings marked as such.
     [[nodiscard]] std::vector<ValidationFinding> findings_for_save();
 
     // Writing back. A save validates first when a Parsed part changed or a part was removed
     // since the last save (a removal can leave references to the removed part behind). It
-    // refuses Errors that are new or sit in a part edited since loading; the Errors the file
-    // already held elsewhere are handed back as Warnings, so that a damaged file can still be
-    // saved after an edit that did not touch the damage.
+    // refuses Errors that are new or whose element the edits touched; the other Errors the file
+    // already held are handed back as Warnings, so that a damaged file can still be saved after
+    // an edit that did not touch the damage.
     [[nodiscard]] bool needs_validation() const;
     [[nodiscard]] SerializeResult serialize() const;
     [[nodiscard]] SerializeResult serialize_checked(std::vector<ValidationFinding>* findings_out);
@@ -156,6 +160,9 @@ private:
     std::uint64_t validation_runs_ = 0;
     // part_generations as loading left them; a part whose count moved since was edited.
     std::map<std::int32_t, std::uint64_t> load_generations_;
+    // Per part, the ids of the nodes that committed, undone or redone steps touched since loading.
+    std::map<std::int32_t, std::unordered_set<std::uint64_t>> edited_nodes_;
+    void note_edited(const TouchedIds& touched);
     // Called once the table holds a freshly read package; `validated` when its report's findings
     // are a validation of exactly these parts.
     void adopt_load_findings(bool validated);

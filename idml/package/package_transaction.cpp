@@ -164,6 +164,7 @@ bool PackageScene::commit(PackageTransaction& txn) {
 
     TouchedIds touched;
     for (PartEdit& edit : step.edits) apply_edit(edit, svgscene::Direction::commit, touched);
+    note_edited(touched);
     PackageStep* stored = history.push(std::move(step));
     ++revision;
     tell_observers(*stored, svgscene::Direction::commit, touched);

@@ -1,6 +1,6 @@
-// A save after edits: Errors the file held when it was opened, in parts the edits left alone, are
-// saved as they were and reported as Warnings; new Errors, and old ones in edited parts, refuse
-// the save. The validation runs once per revision.
+// A save after edits: Errors the file held when it was opened, on elements the edits left alone,
+// are saved as they were and reported as Warnings; new Errors, and old ones on edited elements,
+// refuse the save. The validation runs once per revision.
 #include <gtest/gtest.h>
 
 #include "idml/package/package_scene.h"
@@ -97,17 +97,28 @@ TEST(PackageChecks, ErrorsTheFileAlreadyHadDoNotBlockASaveOfOtherEdits) {
     EXPECT_TRUE(d.package.serialize_checked(nullptr).ok);
 }
 
-TEST(PackageChecks, AnOldErrorInAnEditedPartBlocksTheSave) {
+TEST(PackageChecks, AnOldErrorBlocksTheSaveOnceTheEditsTouchItsElement) {
     Damaged d;
+    // Its neighbour in the same spread: the old Error is still the file's own.
     d.set(d.spread, "r2", "Name", "moved");
+    EXPECT_TRUE(d.package.edited_since_load(d.spread));
+    EXPECT_FALSE(d.package.edited_since_load(d.story));
     std::vector<idml::ValidationFinding> findings;
+    EXPECT_TRUE(d.package.serialize_checked(&findings).ok);
+    EXPECT_EQ(idml::count_findings(findings, idml::FindingSeverity::Warning), 1u);
+
+    // The broken element itself: the save would now write an edit over the damage.
+    d.set(d.spread, "r1", "Name", "moved too");
     const idml::SerializeResult refused = d.package.serialize_checked(&findings);
     EXPECT_FALSE(refused.ok);
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0].severity, idml::FindingSeverity::Error);
     EXPECT_EQ(findings[0].message, kOld);
-    EXPECT_TRUE(d.package.edited_since_load(d.spread));
-    EXPECT_FALSE(d.package.edited_since_load(d.story));
+
+    // A part changed outside the history cannot be told apart element by element.
+    Damaged direct;
+    direct.package.part(direct.spread)->changed = true;
+    EXPECT_FALSE(direct.package.serialize_checked(nullptr).ok);
 }
 
 TEST(PackageChecks, ValidationRunsOncePerRevision) {
