@@ -76,12 +76,17 @@ bool PackageScene::edits_touch(const ValidationFinding& finding) {
         for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(&*it);
     }
     if (!owner) return true;
+    // The finding's reference sits on the owner or below it, but not inside a descendant with a
+    // Self of its own: such an element owns its own references.
     stack.assign(1, owner);
     while (!stack.empty()) {
         const svgscene::Node* n = stack.back();
         stack.pop_back();
         if (edited->second.count(n->nid)) return true;
-        for (const svgscene::Node& c : n->children) stack.push_back(&c);
+        for (const svgscene::Node& c : n->children) {
+            const svgscene::Attribute* self = c.is_element() ? c.find_attr("Self") : nullptr;
+            if (!self || self->value.empty()) stack.push_back(&c);
+        }
     }
     return false;
 }

@@ -17,13 +17,16 @@ std::string idpkg(const std::string& element, const std::string& body) {
            "\n</idPkg:" + element + ">\n";
 }
 
+const std::string kSoundStory =
+    "\t<Story Self=\"st\"><CharacterStyleRange Self=\"c1\" FillColor=\"Color/Black\" /></Story>";
+
 // The spread's first rectangle names a layer the file never had: an Error at open.
 struct Damaged {
     idml::PackageScene package;
     int spread = -1;
     int story = -1;
 
-    Damaged() {
+    explicit Damaged(const std::string& story_body = kSoundStory) {
         const std::string bytes = qv::test::zipfx::package_bytes({
             {"META-INF/container.xml", qv::test::zipfx::kContainerXml},
             {"designmap.xml",
@@ -37,9 +40,7 @@ struct Damaged {
             {"Spreads/Spread_s.xml",
              idpkg("Spread", "\t<Spread Self=\"s\"><Rectangle Self=\"r1\" ItemLayer=\"gone\" />"
                              "<Rectangle Self=\"r2\" ItemLayer=\"L1\" /></Spread>")},
-            {"Stories/Story_st.xml",
-             idpkg("Story", "\t<Story Self=\"st\"><CharacterStyleRange Self=\"c1\" "
-                            "FillColor=\"Color/Black\" /></Story>")},
+            {"Stories/Story_st.xml", idpkg("Story", story_body)},
         });
         EXPECT_TRUE(package.load(bytes).ok);
         spread = package.part_index("Spreads/Spread_s.xml");
@@ -114,6 +115,18 @@ TEST(PackageChecks, AnOldErrorBlocksTheSaveOnceTheEditsTouchItsElement) {
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0].severity, idml::FindingSeverity::Error);
     EXPECT_EQ(findings[0].message, kOld);
+
+    // A range without a Self of its own belongs to its story: an edit inside the story's own
+    // elements touches it, an edit of a range with its own Self does not.
+    Damaged story(
+        "\t<Story Self=\"st\"><ParagraphStyleRange FillColor=\"Color/Gone\"><CharacterStyleRange "
+        "Self=\"c1\" FillColor=\"Color/Black\" /></ParagraphStyleRange></Story>");
+    ASSERT_EQ(story.package.table.report.errors, 2u);
+    story.set(story.story, "c1", "PointSize", "12");
+    EXPECT_TRUE(story.package.serialize_checked(nullptr).ok);
+    story.set(story.story, "st", "UserText", "true");
+    EXPECT_FALSE(story.package.serialize_checked(&findings).ok);
+    EXPECT_EQ(idml::count_findings(findings, idml::FindingSeverity::Error), 1u);
 
     // A part changed outside the history cannot be told apart element by element.
     Damaged direct;
