@@ -360,6 +360,16 @@ TEST(PackageTransaction, CreatePartAddsTheReferenceAtItsGroupAndUndoRemovesBoth)
     EXPECT_TRUE(p.bytes() == before);
     ASSERT_TRUE(p.package.redo());
     EXPECT_EQ(p.designmap_text(), text);
+
+    // The packaging wrapper may use its own prefix for the packaging namespace.
+    idml::PackageTransaction own_prefix = p.package.begin("Own prefix");
+    EXPECT_GE(own_prefix.add_idpkg_part(
+                  "Stories/Story_u9.xml",
+                  kDecl + "<pkg:Story xmlns:pkg=\"http://ns.adobe.com/AdobeInDesign/idml/1.0/"
+                          "packaging\" DOMVersion=\"19.0\"><Story Self=\"u9\" /></pkg:Story>",
+                  ucf_zip::Compression::Deflate),
+              0);
+    ASSERT_TRUE(p.package.commit(own_prefix));
 }
 
 TEST(PackageTransaction, RefusedEditsAndParts) {
