@@ -18,7 +18,6 @@ FindingKey key_of(const ValidationFinding& f) { return {f.check, f.part, f.self,
 }  // namespace
 
 void PackageScene::adopt_load_findings(bool validated) {
-    load_generations_ = part_generations;
     edited_nodes_.clear();
     validation_cache_ = ValidationCache{};
     if (!validated) return;
@@ -45,12 +44,7 @@ const std::vector<ValidationFinding>& PackageScene::validation() {
 
 bool PackageScene::edited_since_load(int index) const {
     const PackagePart* p = part(index);
-    if (!p) return false;
-    if (p->changed) return true;
-    auto now = part_generations.find(index);
-    if (now == part_generations.end()) return false;
-    auto then = load_generations_.find(index);
-    return then == load_generations_.end() || then->second != now->second;
+    return p && (p->changed || edited_nodes_.count(index) > 0);
 }
 
 void PackageScene::note_edited(const TouchedIds& touched) {

@@ -100,7 +100,8 @@ public:
     // run serves until the package changes. `validation_runs` counts the runs made for it.
     [[nodiscard]] const std::vector<ValidationFinding>& validation();
     [[nodiscard]] std::uint64_t validation_runs() const { return validation_runs_; }
-    // True when the part was edited, added or removed since the package was read.
+    // True when a committed, undone or redone step changed the part since the package was read
+    // (added or removed it, or edited its tree), or when it is marked changed.
     [[nodiscard]] bool edited_since_load(int index) const;
     // True when the edits since loading touched the element that holds the finding (the element
     // with its Self in its part, and everything below it), or cannot be told apart from it.
@@ -158,8 +159,6 @@ private:
     };
     ValidationCache validation_cache_;
     std::uint64_t validation_runs_ = 0;
-    // part_generations as loading left them; a part whose count moved since was edited.
-    std::map<std::int32_t, std::uint64_t> load_generations_;
     // Per part, the ids of the nodes that committed, undone or redone steps touched since loading.
     std::map<std::int32_t, std::unordered_set<std::uint64_t>> edited_nodes_;
     void note_edited(const TouchedIds& touched);

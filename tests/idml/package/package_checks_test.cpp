@@ -100,6 +100,11 @@ TEST(PackageChecks, ErrorsTheFileAlreadyHadDoNotBlockASaveOfOtherEdits) {
 
 TEST(PackageChecks, AnOldErrorBlocksTheSaveOnceTheEditsTouchItsElement) {
     Damaged d;
+    // An edit of the broken element that was rolled back changed nothing.
+    idml::PackageTransaction abandoned = d.package.begin("Abandoned");
+    abandoned.set_attr(d.spread, d.id(d.spread, "r1"), "ItemLayer", "L1");
+    abandoned.rollback();
+    EXPECT_FALSE(d.package.edited_since_load(d.spread));
     // Its neighbour in the same spread: the old Error is still the file's own.
     d.set(d.spread, "r2", "Name", "moved");
     EXPECT_TRUE(d.package.edited_since_load(d.spread));
