@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """Wording check: sources, build files and scripts speak as this system's own, in their own
-words. They never point at outside design documents by section number ("Part 4.110", "Part-level
-services"), by piece file ("piece-03") or by "per spec"; a comment says why, not where a rule came
-from.
+words. They never point at outside design documents, by section number or file name; a comment
+says why, not where a rule came from.
 
 Usage: check-wording.py [repository root]. Prints one line per offending line and exits 1 when
 there is any."""
