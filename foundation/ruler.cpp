@@ -141,11 +141,11 @@ std::shared_ptr<gfx::TextFace> ui_typeface(bool semibold) {
     std::lock_guard<std::mutex> lock(mutex);
     auto& slot = slots[semibold ? 1 : 0];
     if (!slot) {
-        const ovrafonts::FontStyle style{semibold ? 600 : 400, false};
+        const gfx::FontStyle style{semibold ? 600 : 400, 5, gfx::FontStyle::kUpright};
         auto fonts = ovrafonts::process_font_mgr();
-        std::shared_ptr<ovrafonts::Typeface> typeface = fonts->match_family_style("Segoe UI", style);
+        std::shared_ptr<gfx::Typeface> typeface = fonts->match_family_style("Segoe UI", style);
         if (!typeface) typeface = fonts->default_typeface(style);
-        if (typeface) slot = gfx::TextFace::open(typeface->file, typeface->index);
+        if (typeface) slot = gfx::TextFace::open(typeface->file(), typeface->index());
     }
     return slot;
 }

@@ -1,130 +1,91 @@
-// Document fonts go into fontconfig's application font set; installed fonts are listed through
-// the system font set (FcFontList semantics, never FcFontMatch, which always answers an alias).
+// The font store: the registered files, the generation and the current snapshot. A change of
+// the files builds the next snapshot complete under the store's lock and swaps it in; readers
+// copy the pointer under the lock and work on their snapshot without it.
 #include "gfx/font_files.h"
 
 #include <fontconfig/fontconfig.h>
-#include <fontconfig/fcfreetype.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
-#include FT_TRUETYPE_TAGS_H
 
 #include <algorithm>
-#include <cstdlib>
+#include <atomic>
 #include <fcntl.h>
 #include <mutex>
 #include <unistd.h>
 
+#include "gfx/font_snapshot.h"
+
 namespace ovrafonts {
 namespace {
 
-struct ManagerState {
-    std::mutex lock;  // guards files and generation, and our calls that change fontconfig
+struct FontStore {
+    std::mutex lock;  // guards files, current and current_generation; generation's increments
     std::vector<std::string> files;
-    std::uint64_t generation = 0;
+    std::atomic<std::uint64_t> generation{0};
+    std::shared_ptr<const Snapshot> current;
+    std::uint64_t current_generation = 0;
+    FaceCache faces;
 };
 
-ManagerState& state() {
-    static auto* s = new ManagerState;  // never freed: fonts may be asked for during exit
+FontStore& store() {
+    static auto* s = new FontStore;  // never freed: fonts may be asked for during exit
     return *s;
-}
-
-bool fontconfig_ready() {
-    static const bool ready = FcInit() == FcTrue;
-    return ready;
 }
 
 bool valid_utf8(const std::string& s) {
     int chars = 0, width = 0;
-    return !s.empty() &&
-           FcUtf8Len(reinterpret_cast<const FcChar8*>(s.data()), static_cast<int>(s.size()),
-                     &chars, &width) == FcTrue &&
-           s.find('\0') == std::string::npos;
+    return !s.empty() && s.find('\0') == std::string::npos &&
+           FcUtf8Len(reinterpret_cast<const FcChar8*>(s.data()), int(s.size()), &chars, &width) ==
+               FcTrue;
 }
 
-std::string pattern_string(FcPattern* p, const char* object) {
-    FcChar8* v = nullptr;
-    return FcPatternGetString(p, object, 0, &v) == FcResultMatch && v
-               ? reinterpret_cast<const char*>(v)
-               : std::string();
+void add_unique(std::vector<std::string>& names, const std::string& name) {
+    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(name);
 }
 
-// fontconfig weights run 0..215; map them to the CSS scale.
-int css_weight(int fc_weight) { return static_cast<int>(FcWeightToOpenType(fc_weight)); }
-
-std::shared_ptr<Typeface> typeface_of(FcPattern* p) {
-    auto t = std::make_shared<Typeface>();
-    t->file = pattern_string(p, FC_FILE);
-    t->family = pattern_string(p, FC_FAMILY);
-    int v = 0;
-    if (FcPatternGetInteger(p, FC_INDEX, 0, &v) == FcResultMatch) t->index = v;
-    if (FcPatternGetInteger(p, FC_WEIGHT, 0, &v) == FcResultMatch) t->weight = css_weight(v);
-    if (FcPatternGetInteger(p, FC_SLANT, 0, &v) == FcResultMatch) t->italic = v != FC_SLANT_ROMAN;
-    return t;
+// Opens every face of the file with FreeType; false when any cannot be opened.
+bool read_families(const std::string& path, std::vector<std::string>& names) {
+    FT_Library ft = nullptr;
+    if (FT_Init_FreeType(&ft) != 0) return false;
+    FT_Face probe = nullptr;
+    bool ok = FT_New_Face(ft, path.c_str(), -1, &probe) == 0 && probe->num_faces > 0;
+    const FT_Long faces = ok ? probe->num_faces : 0;
+    if (probe) FT_Done_Face(probe);
+    FT_Done_FreeType(ft);
+    for (FT_Long i = 0; ok && i < faces; ++i) {
+        const FaceNames n = store().faces.names(path, int(i));
+        if (n.family.empty() && n.postscript_name.empty()) {
+            ok = false;
+            break;
+        }
+        add_unique(names, n.family);
+        add_unique(names, n.typographic_family);
+    }
+    return ok;
 }
 
-// Rebuilds the application font set from `files`; called with the state's lock held.
-void rebuild_app_fonts(const std::vector<std::string>& files) {
-    FcConfigAppFontClear(nullptr);
-    for (const std::string& f : files)
-        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(f.c_str()));
+// Rebuilds the current snapshot for the files; called with the store's lock held.
+void swap_in_snapshot(FontStore& s) {
+    s.current = Snapshot::build(s.files, false, s.faces);
+    s.current_generation = s.generation.load();
 }
 
 }  // namespace
 
-std::shared_ptr<FontManager> process_font_mgr() {
-    static const std::shared_ptr<FontManager> mgr = std::make_shared<FontManager>();
-    return mgr;
-}
-
-std::shared_ptr<Typeface> FontManager::match_family_style(const std::string& family,
-                                                          FontStyle style) const {
-    if (family.empty() || !fontconfig_ready()) return nullptr;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcObjectSet* objects =
-        FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_WEIGHT, FC_SLANT, nullptr);
-    FcFontSet* set = FcFontList(nullptr, pattern, objects);
-    std::shared_ptr<Typeface> best;
-    int best_score = 0;
-    for (int i = 0; set && i < set->nfont; ++i) {
-        std::shared_ptr<Typeface> t = typeface_of(set->fonts[i]);
-        if (t->file.empty()) continue;
-        const int score = std::abs(t->weight - style.weight) + (t->italic != style.italic ? 1000 : 0);
-        if (!best || score < best_score || (score == best_score && t->file < best->file))
-            best = t, best_score = score;
+std::shared_ptr<const Snapshot> current_snapshot() {
+    FontStore& s = store();
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (!s.current) {
+        s.current = Snapshot::build(s.files, s.files.empty(), s.faces);
+        s.current_generation = s.generation.load();
+    } else if (s.current_generation != s.generation.load()) {
+        swap_in_snapshot(s);
     }
-    if (set) FcFontSetDestroy(set);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    return best;
+    return s.current;
 }
 
-std::shared_ptr<Typeface> FontManager::default_typeface(FontStyle style) const {
-    if (!fontconfig_ready()) return nullptr;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(style.weight));
-    FcPatternAddInteger(pattern, FC_SLANT, style.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    std::shared_ptr<Typeface> t = match ? typeface_of(match) : nullptr;
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return t && !t->file.empty() ? t : nullptr;
-}
-
-std::uint64_t FontManager::generation() const {
-    std::lock_guard<std::mutex> guard(state().lock);
-    return state().generation;
-}
-
-std::vector<std::string> FontManager::registered_files() const {
-    std::lock_guard<std::mutex> guard(state().lock);
-    return state().files;
-}
+std::uint64_t font_set_generation() { return store().generation.load(); }
 
 bool register_font_file(const std::string& path_utf8, std::vector<std::string>* families,
                         std::string* error) {
@@ -137,44 +98,15 @@ bool register_font_file(const std::string& path_utf8, std::vector<std::string>* 
     const int fd = ::open(path_utf8.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail("the font file could not be opened");
     ::close(fd);
-    if (!fontconfig_ready()) return fail("Linux does not recognise it as a font");
-
-    // FreeType must open every face before fontconfig is told of the file.
-    FT_Library ft = nullptr;
-    if (FT_Init_FreeType(&ft) != 0) return fail("Linux does not recognise it as a font");
     std::vector<std::string> names;
-    FT_Face probe = nullptr;
-    bool ok = FT_New_Face(ft, path_utf8.c_str(), -1, &probe) == 0 && probe->num_faces > 0;
-    const FT_Long faces = ok ? probe->num_faces : 0;
-    if (probe) FT_Done_Face(probe);
-    for (FT_Long i = 0; ok && i < faces; ++i) {
-        FT_Face face = nullptr;
-        if (FT_New_Face(ft, path_utf8.c_str(), i, &face) != 0) {
-            ok = false;
-            break;
-        }
-        FcPattern* p = FcFreeTypeQueryFace(face, reinterpret_cast<const FcChar8*>(path_utf8.c_str()),
-                                           static_cast<unsigned>(i), nullptr);
-        std::string family = p ? pattern_string(p, FC_FAMILY) : std::string();
-        if (family.empty() && face->family_name) family = face->family_name;
-        if (p) FcPatternDestroy(p);
-        FT_Done_Face(face);
-        if (!family.empty() && std::find(names.begin(), names.end(), family) == names.end())
-            names.push_back(family);
-    }
-    FT_Done_FreeType(ft);
-    if (!ok) return fail("Linux does not recognise it as a font");
-
+    if (!read_families(path_utf8, names)) return fail("Linux does not recognise it as a font");
     {
-        ManagerState& s = state();
+        FontStore& s = store();
         std::lock_guard<std::mutex> guard(s.lock);
         if (std::find(s.files.begin(), s.files.end(), path_utf8) == s.files.end()) {
-            if (FcConfigAppFontAddFile(nullptr,
-                                       reinterpret_cast<const FcChar8*>(path_utf8.c_str())) !=
-                FcTrue)
-                return fail("Linux does not recognise it as a font");
             s.files.push_back(path_utf8);
-            ++s.generation;
+            s.generation.fetch_add(1);
+            swap_in_snapshot(s);
         }
     }
     if (families) *families = std::move(names);
@@ -182,61 +114,40 @@ bool register_font_file(const std::string& path_utf8, std::vector<std::string>* 
 }
 
 void unregister_font_file(const std::string& path_utf8) {
-    if (path_utf8.empty() || !fontconfig_ready()) return;
-    ManagerState& s = state();
+    if (path_utf8.empty()) return;
+    FontStore& s = store();
     std::lock_guard<std::mutex> guard(s.lock);
     auto it = std::find(s.files.begin(), s.files.end(), path_utf8);
     if (it == s.files.end()) return;
     s.files.erase(it);
-    ++s.generation;
-    // fontconfig cannot drop one application font; the set is made again without it.
-    rebuild_app_fonts(s.files);
+    s.generation.fetch_add(1);
+    // fontconfig cannot drop one application font: the next generation is a new configuration.
+    swap_in_snapshot(s);
 }
 
-bool find_system_font_file(const std::string& postscript_name, std::string* path_utf8,
-                           int* embedding_value, bool* embedding_value_read) {
-    if (embedding_value) *embedding_value = 0;
-    if (embedding_value_read) *embedding_value_read = false;
-    if (postscript_name.empty() || !fontconfig_ready()) return false;
-    FcConfig* config = FcConfigGetCurrent();
-    FcFontSet* system = FcConfigGetFonts(config, FcSetSystem);
-    if (!system) return false;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_POSTSCRIPT_NAME,
-                       reinterpret_cast<const FcChar8*>(postscript_name.c_str()));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
-    FcFontSet* sets[] = {system};
-    FcFontSet* found = FcFontSetList(config, sets, 1, pattern, objects);
-    std::string file;
-    int index = 0;
-    if (found && found->nfont > 0) {
-        file = pattern_string(found->fonts[0], FC_FILE);
-        FcPatternGetInteger(found->fonts[0], FC_INDEX, 0, &index);
-    }
-    if (found) FcFontSetDestroy(found);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    if (file.empty()) return false;
-    if (path_utf8) *path_utf8 = file;
-
-    FT_Library ft = nullptr;
-    if (FT_Init_FreeType(&ft) == 0) {
-        FT_Face face = nullptr;
-        if (FT_New_Face(ft, file.c_str(), index, &face) == 0) {
-            FT_ULong len = 0;
-            if (FT_Load_Sfnt_Table(face, TTAG_OS2, 0, nullptr, &len) == 0 && len >= 10) {
-                FT_Byte head[10];
-                FT_ULong want = sizeof head;
-                if (FT_Load_Sfnt_Table(face, TTAG_OS2, 0, head, &want) == 0) {
-                    if (embedding_value) *embedding_value = (head[8] << 8) | head[9];
-                    if (embedding_value_read) *embedding_value_read = true;
-                }
-            }
-            FT_Done_Face(face);
+bool font_file_for_postscript_name(const std::string& postscript_name, std::string* path_utf8,
+                                   int* fs_type, bool* has_fs_type) {
+    if (fs_type) *fs_type = 0;
+    if (has_fs_type) *has_fs_type = false;
+    if (postscript_name.empty()) return false;
+    const std::shared_ptr<const Snapshot> snap = current_snapshot();
+    for (const FaceRecord& f : snap->faces()) {
+        if (f.names.postscript_name != postscript_name) continue;
+        if (path_utf8) *path_utf8 = f.file;
+        if (f.names.has_fs_type) {
+            if (fs_type) *fs_type = f.names.fs_type;
+            if (has_fs_type) *has_fs_type = true;
         }
-        FT_Done_FreeType(ft);
+        return true;
     }
-    return true;
+    return false;
+}
+
+std::uint64_t ProcessFontMgr::generation() const { return font_set_generation(); }
+
+std::vector<std::string> ProcessFontMgr::registered_files() const {
+    std::lock_guard<std::mutex> guard(store().lock);
+    return store().files;
 }
 
 }  // namespace ovrafonts

@@ -150,28 +150,34 @@ TEST_F(FontFiles, FamilyAndStyleMatch) {
     auto mgr = process_font_mgr();
     struct Case {
         const char* family;
-        FontStyle style;
+        gfx::FontStyle style;
         const char* file;  // empty when no typeface is expected
     } cases[] = {
-        {"DejaVu Serif", {700, true}, "DejaVuSerif-BoldItalic.ttf"},
-        {"dejavu serif", {400, false}, "DejaVuSerif.ttf"},
-        {"Liberation Sans", {700, false}, "LiberationSans-Bold.ttf"},
-        {"Times New Roman", {400, false}, ""},  // only an alias here
-        {"", {400, false}, ""},
+        {"DejaVu Serif", {700, 5, gfx::FontStyle::kItalic}, "DejaVuSerif-BoldItalic.ttf"},
+        {"dejavu serif", {400, 5, gfx::FontStyle::kUpright}, "DejaVuSerif.ttf"},
+        {"DejaVu Sans", {400, 3, gfx::FontStyle::kUpright}, "DejaVuSansCondensed.ttf"},
+        {"Liberation Sans", {700, 5, gfx::FontStyle::kUpright}, "LiberationSans-Bold.ttf"},
+        {"Times New Roman", {}, ""},  // only an alias here
+        {"Times", {}, ""},
+        {"", {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.family);
-        std::shared_ptr<Typeface> t = mgr->match_family_style(c.family, c.style);
+        std::shared_ptr<gfx::Typeface> t = mgr->match_family_style(c.family, c.style);
         if (*c.file == '\0') {
             EXPECT_FALSE(t);
             continue;
         }
         ASSERT_TRUE(t);
-        EXPECT_EQ(t->file.substr(t->file.rfind('/') + 1), c.file);
+        EXPECT_EQ(t->file().substr(t->file().rfind('/') + 1), c.file);
     }
-    std::shared_ptr<Typeface> fallback = mgr->default_typeface({400, false});
+    std::shared_ptr<gfx::Typeface> fallback = mgr->default_typeface({});
     ASSERT_TRUE(fallback);
-    EXPECT_EQ(fallback->family, "DejaVu Sans");
+    EXPECT_EQ(fallback->family(), "DejaVu Sans");
+    // The legacy request stands fontconfig's alias in for a family the system lacks.
+    std::shared_ptr<gfx::Typeface> times = mgr->legacy_make_typeface("Times", {});
+    ASSERT_TRUE(times);
+    EXPECT_EQ(times->family(), "Liberation Serif");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
-// Points fontconfig at a configuration that lists only the Debian test font folders, the
-// fixture font folder and an "installed" folder made here, with its own cache, so font tests
-// and drawn text do not depend on the machine. Call before anything in the process touches
-// fontconfig.
+// Points fontconfig at a configuration that lists only the Debian test font folders (DejaVu,
+// Liberation, IPAex Gothic), the fixture font folder and an "installed" folder made here, with
+// its own cache and the classic metric aliases, so font tests and drawn text do not depend on
+// the machine. Call before anything in the process touches fontconfig.
 
 #include <cstdlib>
 #include <filesystem>
@@ -49,11 +49,23 @@ inline void use_test_fontconfig() {
             "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
             "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
             "  <dir>/usr/share/fonts/truetype/liberation2</dir>\n"
+            "  <dir>/usr/share/fonts/opentype/ipaexfont-gothic</dir>\n"
             "  <dir>" QV_FIXTURE_DIR "/fonts</dir>\n"
             "  <dir>" + dir + "</dir>\n"
             "  <cachedir>" + std::string(cache && *cache ? cache : tmp.c_str()) +
             "/fontconfig</cachedir>\n"
             "  <alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer>"
+            "</alias>\n"
+            "  <alias><family>serif</family><prefer><family>DejaVu Serif</family></prefer>"
+            "</alias>\n"
+            "  <alias><family>monospace</family><prefer><family>DejaVu Sans Mono</family>"
+            "</prefer></alias>\n"
+            // The metric aliases a desktop's fontconfig has for the classic names.
+            "  <alias><family>Times</family><prefer><family>Liberation Serif</family></prefer>"
+            "</alias>\n"
+            "  <alias><family>Helvetica</family><prefer><family>Liberation Sans</family>"
+            "</prefer></alias>\n"
+            "  <alias><family>Courier</family><prefer><family>Liberation Mono</family></prefer>"
             "</alias>\n</fontconfig>\n";
         write_file(tmp + "/qv-fonts.conf", conf);
         ::setenv("FONTCONFIG_FILE", (tmp + "/qv-fonts.conf").c_str(), 1);

@@ -224,14 +224,14 @@ const FontDefaults& cjk_font_defaults() {
     return rule;
 }
 
-FontEntry font_entry_from_match(const std::string& family, const FaceMatch& match,
+FontEntry font_entry_from_match(const std::string& family, const SystemFontMatch& match,
                                 std::int32_t writing_script) {
     FontEntry entry;
     entry.family = family;
-    entry.face = match.face.empty() ? "Regular" : match.face;
+    entry.face = match.style.empty() ? "Regular" : match.style;
     entry.postscript_name = match.postscript_name;
     entry.full_name = match.full_name;
-    entry.font_type = match.font_type;
+    entry.font_type = match.format;
     entry.status = "Installed";
     entry.writing_script = writing_script;
     return entry;
@@ -240,12 +240,12 @@ FontEntry font_entry_from_match(const std::string& family, const FaceMatch& matc
 FontEntry resolve_font_defaults(const SystemFontProbe* probe, const FontDefaults& defaults) {
     if (probe == nullptr) return defaults.fallback;
     for (const std::string& family : defaults.families) {
-        FaceMatch match = probe->find_face(family, defaults.face);
-        if (!match.found && !defaults.face.empty()) match = probe->find_face(family, {});
+        SystemFontMatch match = probe->probe(family, defaults.face);
+        if (!match.found && !defaults.face.empty()) match = probe->probe(family, {});
         if (match.found) return font_entry_from_match(family, match, defaults.writing_script);
     }
-    const FaceMatch fallback =
-        probe->system_fallback_face(defaults.fallback.family, defaults.fallback.face);
+    const SystemFontMatch fallback =
+        probe->probe_platform(defaults.fallback.family, defaults.fallback.face);
     if (fallback.found && !fallback.family.empty() && fallback.family.front() != '.') {
         return font_entry_from_match(fallback.family, fallback, defaults.writing_script);
     }

@@ -31,7 +31,7 @@ struct FontDefaults {
 // The entry a rule chooses among the installed fonts; `probe` may be null.
 [[nodiscard]] FontEntry resolve_font_defaults(const SystemFontProbe* probe,
                                               const FontDefaults& defaults);
-[[nodiscard]] FontEntry font_entry_from_match(const std::string& family, const FaceMatch& match,
+[[nodiscard]] FontEntry font_entry_from_match(const std::string& family, const SystemFontMatch& match,
                                               std::int32_t writing_script);
 
 // True when the base font is Minion Pro / Regular and the CJK font Kozuka Mincho Pr6N / R.

@@ -15,7 +15,7 @@
 namespace {
 
 using namespace qv::test;
-using idml::FaceMatch;
+using idml::SystemFontMatch;
 using idml::FontEntry;
 using idml::NewDocumentSettings;
 
@@ -27,14 +27,18 @@ public:
     std::string interface_family;
     mutable std::vector<std::string> asked;
 
-    FaceMatch find_face(const std::string& family, const std::string& face) const override {
+    SystemFontMatch probe(const std::string& family, const std::string& face) const override {
         asked.push_back(family + "/" + face);
         for (const auto& [f, style] : faces) {
             if (f == family && (face.empty() || style == face)) return match(f, style);
         }
         return {};
     }
-    FaceMatch system_fallback_face(const std::string& family,
+    SystemFontMatch probe_postscript(const std::string&) const override { return {}; }
+    SystemFontMatch probe_traits(const std::string&, const idml::FontTraits&) const override {
+        return {};
+    }
+    SystemFontMatch probe_platform(const std::string& family,
                                    const std::string& face) const override {
         asked.push_back("fallback:" + family + "/" + face);
         if (interface_family.empty()) return {};
@@ -42,14 +46,14 @@ public:
     }
 
 private:
-    static FaceMatch match(const std::string& family, const std::string& face) {
-        FaceMatch m;
+    static SystemFontMatch match(const std::string& family, const std::string& face) {
+        SystemFontMatch m;
         m.found = true;
         m.family = family;
-        m.face = face;
+        m.style = face;
         m.postscript_name = family + "-" + face;
         m.full_name = family + " " + face;
-        m.font_type = "TrueType";
+        m.format = "TrueType";
         return m;
     }
 };
