@@ -320,6 +320,19 @@ long Snapshot::face_at(const std::string& file, int index) const {
     return it == by_file_.end() ? -1 : long(it->second);
 }
 
+std::optional<long> Snapshot::cached_fallback(const std::string& key) const {
+    std::lock_guard<std::mutex> guard(fallback_lock_);
+    auto it = fallbacks_.find(key);
+    if (it == fallbacks_.end()) return std::nullopt;
+    return it->second;
+}
+
+void Snapshot::keep_fallback(const std::string& key, long face) const {
+    std::lock_guard<std::mutex> guard(fallback_lock_);
+    if (fallbacks_.size() >= 4096) fallbacks_.clear();
+    fallbacks_[key] = face;
+}
+
 std::shared_ptr<gfx::Typeface> Snapshot::typeface(std::size_t face) const {
     if (face >= faces_.size()) return nullptr;
     return cache_->typeface(faces_[face]);

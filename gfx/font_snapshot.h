@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -91,6 +92,11 @@ public:
     [[nodiscard]] long face_at(const std::string& file, int index) const;
     [[nodiscard]] std::shared_ptr<gfx::Typeface> typeface(std::size_t face) const;
 
+    // Answers of the character fallback, kept for the snapshot's life (emptied whole at 4096
+    // entries): the face for a key, -1 for "none has it", nullopt when not asked yet.
+    [[nodiscard]] std::optional<long> cached_fallback(const std::string& key) const;
+    void keep_fallback(const std::string& key, long face) const;
+
 private:
     Snapshot() = default;
     FcConfig* config_ = nullptr;
@@ -98,6 +104,8 @@ private:
     std::vector<FaceRecord> faces_;
     std::vector<std::string> families_;
     std::unordered_map<std::string, std::size_t> by_file_;
+    mutable std::mutex fallback_lock_;
+    mutable std::unordered_map<std::string, long> fallbacks_;
 };
 
 // ASCII case folding for family and style comparisons.

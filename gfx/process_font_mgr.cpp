@@ -3,6 +3,9 @@
 // the character fallback ask fontconfig for its closest font.
 #include <fontconfig/fontconfig.h>
 
+#include <optional>
+#include <string>
+
 #include "gfx/font_files.h"
 #include "gfx/font_snapshot.h"
 
@@ -20,12 +23,16 @@ std::shared_ptr<gfx::Typeface> closest(const Snapshot& snap, const std::vector<s
     return best < 0 ? nullptr : snap.typeface(std::size_t(best));
 }
 
-// Faces fontconfig ranks for a pattern of the family and style, best first; with a character,
-// only faces that have it.
+// The face fontconfig ranks first for a pattern of the family and style; with a character,
+// the first that has it. The answer is kept in the snapshot: fontconfig sorts the whole set.
 std::shared_ptr<gfx::Typeface> fontconfig_choice(const Snapshot& snap, const std::string& family,
                                                  gfx::FontStyle style, std::uint32_t character,
                                                  bool need_character) {
     if (!snap.config()) return nullptr;
+    const std::string key = family + '\x1f' + std::to_string(style.packed()) + '\x1f' +
+                            (need_character ? std::to_string(character) : std::string("-"));
+    if (const std::optional<long> kept = snap.cached_fallback(key))
+        return *kept < 0 ? nullptr : snap.typeface(std::size_t(*kept));
     FcPattern* pattern = FcPatternCreate();
     // A family the system lacks falls to the default sans-serif face, as desktops configure it.
     if (!family.empty())
@@ -46,8 +53,8 @@ std::shared_ptr<gfx::Typeface> fontconfig_choice(const Snapshot& snap, const std
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
     FcFontSet* sorted = FcFontSort(snap.config(), pattern, FcFalse, nullptr, &result);
-    std::shared_ptr<gfx::Typeface> found;
-    for (int i = 0; sorted && i < sorted->nfont && !found; ++i) {
+    long found = -1;
+    for (int i = 0; sorted && i < sorted->nfont && found < 0; ++i) {
         FcChar8* file = nullptr;
         int index = 0;
         if (FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
@@ -55,11 +62,12 @@ std::shared_ptr<gfx::Typeface> fontconfig_choice(const Snapshot& snap, const std
         const long id = snap.face_at(reinterpret_cast<const char*>(file), index);
         if (id < 0) continue;
         if (need_character && !snap.faces()[std::size_t(id)].has_char(character)) continue;
-        found = snap.typeface(std::size_t(id));
+        found = id;
     }
     if (sorted) FcFontSetDestroy(sorted);
     FcPatternDestroy(pattern);
-    return found;
+    snap.keep_fallback(key, found);
+    return found < 0 ? nullptr : snap.typeface(std::size_t(found));
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace {
 std::vector<std::string> words() {
     static const std::vector<std::string> w = {
         "The",   "quick", "brown",      "fox",   "jumps", "over", "lazy", "dog,",
-        "Typo",  "graphy", "Wavering",  "office", "fjord", "AVATAR", "caf\xc3\xa9", "na\xc3\xafve"};
+        "Typo",  "graphy", "Wavering",  "office", "fjord", "AVATAR", "caf\xc3\xa9", "na\xc3\xafve",
+        "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"};  // the last from a fallback font
     return w;
 }
 
