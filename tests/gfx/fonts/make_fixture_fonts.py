@@ -6,6 +6,9 @@ usage: make_fixture_fonts.py <output folder>
   QvTypo-SemiBold.ttf  DejaVu Sans Bold renamed: family "QvTypo SemiBold", face "Regular",
                        typographic family "QvTypo", typographic face "SemiBold", weight 600.
   QvNoLatin.ttf        DejaVu Sans cut down to "T", "A" and the space: no "n", "o", "H", "x".
+  QvWidthVF.ttf        a variable font of boxes for "a", "n", "o", "H", "x": one 'wdth' axis
+                       in percent (75..125, default 100); glyphs narrow with the axis.
+  QvClassVF.ttf        the same with a 'wdth' axis in width classes (1..9, default 5).
 """
 import os
 import sys
@@ -47,11 +50,53 @@ def no_latin(out):
     font.save(os.path.join(out, "QvNoLatin.ttf"))
 
 
+def box_font(out, file_name, family, axis_min, axis_default, axis_max):
+    from fontTools.fontBuilder import FontBuilder
+    from fontTools.pens.ttGlyphPen import TTGlyphPen
+    from fontTools.ttLib.tables._g_l_y_f import GlyphCoordinates
+    from fontTools.ttLib.tables.TupleVariation import TupleVariation
+
+    names = [".notdef", "space", "a", "n", "o", "H", "x"]
+    fb = FontBuilder(1000, isTTF=True)
+    fb.setupGlyphOrder(names)
+    fb.setupCharacterMap({0x20: "space", 0x61: "a", 0x6E: "n", 0x6F: "o", 0x48: "H", 0x78: "x"})
+    glyphs, metrics = {}, {}
+    for name in names:
+        pen = TTGlyphPen(None)
+        if name != "space":
+            pen.moveTo((50, 0))
+            pen.lineTo((50, 700))
+            pen.lineTo((450, 700))
+            pen.lineTo((450, 0))
+            pen.closePath()
+        glyphs[name] = pen.glyph()
+        metrics[name] = (500, 50 if name != "space" else 0)
+    fb.setupGlyf(glyphs)
+    fb.setupHorizontalMetrics(metrics)
+    fb.setupHorizontalHeader(ascent=800, descent=-200)
+    fb.setupNameTable({"familyName": family, "styleName": "Regular"})
+    fb.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200)
+    fb.setupPost()
+    fb.setupFvar(axes=[("wdth", axis_min, axis_default, axis_max, "Width")], instances=[])
+    # At the narrow end every box and advance is 40% narrower (phantom points carry advances).
+    variations = {}
+    for name in names:
+        if name == "space":
+            deltas = [(0, 0), (-200, 0), (0, 0), (0, 0)]
+        else:
+            deltas = [(0, 0), (0, 0), (-160, 0), (-160, 0), (0, 0), (-200, 0), (0, 0), (0, 0)]
+        variations[name] = [TupleVariation({"wdth": (-1.0, -1.0, 0)}, deltas)]
+    fb.setupGvar(variations)
+    fb.save(os.path.join(out, file_name))
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     typographic(out)
     no_latin(out)
+    box_font(out, "QvWidthVF.ttf", "QvWidthVF", 75, 100, 125)
+    box_font(out, "QvClassVF.ttf", "QvClassVF", 1, 5, 9)
 
 
 if __name__ == "__main__":

@@ -181,6 +181,43 @@ TEST_F(TextEngineTest, AscenderRatioAndBoundaries) {
     EXPECT_TRUE(engine.variation_axes("", 400, 0).empty());
 }
 
+TEST_F(TextEngineTest, StretchSetsAPercentWidthAxisOnly) {
+    const std::string dir = qv::test::fixture_font_dir();
+    if (dir.empty()) GTEST_SKIP() << "fontTools is not installed";
+    const std::string percent = dir + "/QvWidthVF.ttf", classes = dir + "/QvClassVF.ttf";
+    ASSERT_TRUE(ovrafonts::register_font_file(percent, nullptr, nullptr));
+    ASSERT_TRUE(ovrafonts::register_font_file(classes, nullptr, nullptr));
+    TextEngine engine;
+    const std::uint32_t wdth = gfx::tag4('w', 'd', 't', 'h');
+    TextFont f;
+    f.family = "QvWidthVF";
+    f.size = 1000;  // one unit per font unit: each box is 500 wide, 300 at wdth 75
+    EXPECT_NEAR(engine.text_width("an", f), 1000, 1e-3);
+    f.stretch = 75;
+    EXPECT_EQ(engine.resolve_typeface(f)->variations(),
+              (std::vector<gfx::VariationCoordinate>{{wdth, 75}}));
+    EXPECT_NEAR(engine.text_width("an", f), 600, 1e-3);
+    f.variations = {{wdth, 87.5f}};  // an explicit coordinate wins over the stretch
+    EXPECT_NEAR(engine.text_width("an", f), 800, 1e-3);
+
+    TextFont c;
+    c.family = "QvClassVF";
+    c.size = 1000;
+    c.stretch = 75;  // the axis counts width classes: the stretch is not a coordinate there
+    EXPECT_TRUE(engine.resolve_typeface(c)->variations().empty());
+    EXPECT_NEAR(engine.text_width("an", c), 1000, 1e-3);
+
+    const std::vector<VariationAxisInfo> axes = engine.variation_axes("QvWidthVF", 400, 0);
+    ASSERT_EQ(axes.size(), 1u);
+    EXPECT_EQ(axes[0].tag, wdth);
+    EXPECT_EQ(axes[0].min, 75);
+    EXPECT_EQ(axes[0].def, 100);
+    EXPECT_EQ(axes[0].max, 125);
+    EXPECT_FALSE(axes[0].hidden);
+    ovrafonts::unregister_font_file(percent);
+    ovrafonts::unregister_font_file(classes);
+}
+
 // Every engine, not only the shared one, drops what it made before the font set changed: a
 // private engine that measured a family before its document font was registered sees the
 // font afterwards, and loses it again when it is unregistered.
