@@ -106,6 +106,23 @@ TEST_F(SystemFontProbe, TypographicFamilyOfARegisteredFont) {
     EXPECT_FALSE(probe_->probe_postscript("QvTypo-SemiBold").found);
 }
 
+TEST_F(SystemFontProbe, FacesOfACollectionFile) {
+    const std::string dir = qv::test::fixture_font_dir();
+    if (dir.empty()) GTEST_SKIP() << "fontTools is not installed";
+    const std::string file = dir + "/QvPair.ttc";
+    std::vector<std::string> families;
+    ASSERT_TRUE(ovrafonts::register_font_file(file, &families, nullptr));
+    EXPECT_EQ(families, std::vector<std::string>{"QvPair"});
+    const idml::SystemFontMatch bold = probe_->probe("QvPair", "Bold");
+    ASSERT_TRUE(bold.found);
+    EXPECT_EQ(bold.postscript_name, "QvPair-Bold");
+    EXPECT_EQ(bold.format, "Unknown") << "a face of a collection";
+    const auto t = ovrafonts::process_font_mgr()->match_family_style("QvPair", {700, 5, 0});
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->index(), 1);
+    ovrafonts::unregister_font_file(file);
+}
+
 TEST_F(SystemFontProbe, InterfaceFontFallback) {
     EXPECT_FALSE(probe_->probe_platform("", "").found);
     const idml::SystemFontMatch ui = probe_->probe_platform("Anything", "Bold");

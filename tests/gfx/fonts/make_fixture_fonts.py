@@ -9,6 +9,8 @@ usage: make_fixture_fonts.py <output folder>
   QvWidthVF.ttf        a variable font of boxes for "a", "n", "o", "H", "x": one 'wdth' axis
                        in percent (75..125, default 100); glyphs narrow with the axis.
   QvClassVF.ttf        the same with a 'wdth' axis in width classes (1..9, default 5).
+  QvPair.ttc           a TrueType collection of DejaVu Sans and DejaVu Sans Bold renamed
+                       "QvPair" Regular and Bold.
 """
 import os
 import sys
@@ -90,6 +92,20 @@ def box_font(out, file_name, family, axis_min, axis_default, axis_max):
     fb.save(os.path.join(out, file_name))
 
 
+def pair_collection(out):
+    from fontTools.ttLib.ttCollection import TTCollection
+
+    faces = []
+    for file, style in (("DejaVuSans.ttf", "Regular"), ("DejaVuSans-Bold.ttf", "Bold")):
+        font = TTFont(DEJAVU + file)
+        set_names(font, {1: "QvPair", 2: style, 3: "QvPair-" + style, 4: "QvPair " + style,
+                         6: "QvPair-" + style})
+        faces.append(font)
+    collection = TTCollection()
+    collection.fonts = faces
+    collection.save(os.path.join(out, "QvPair.ttc"))
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
@@ -97,6 +113,7 @@ def main():
     no_latin(out)
     box_font(out, "QvWidthVF.ttf", "QvWidthVF", 75, 100, 125)
     box_font(out, "QvClassVF.ttf", "QvClassVF", 1, 5, 9)
+    pair_collection(out)
 
 
 if __name__ == "__main__":
