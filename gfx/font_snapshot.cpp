@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <sys/stat.h>
 
 namespace ovrafonts {
 namespace {
@@ -138,6 +139,18 @@ std::string face_key(const std::string& file, int index) {
     return file + '\x1f' + std::to_string(index);
 }
 
+// The face key plus the file's size and modification time, so that a font file replaced in
+// place (a document's fonts folder updated between two openings) is read again.
+std::string file_face_key(const std::string& file, int index) {
+    struct stat st {};
+    std::string key = face_key(file, index);
+    if (::stat(file.c_str(), &st) == 0) {
+        key += '\x1f' + std::to_string(st.st_size) + '\x1f' + std::to_string(st.st_mtim.tv_sec) +
+               '.' + std::to_string(st.st_mtim.tv_nsec);
+    }
+    return key;
+}
+
 int width_class(int fc_width) {
     static const int steps[] = {FC_WIDTH_ULTRACONDENSED, FC_WIDTH_EXTRACONDENSED,
                                 FC_WIDTH_CONDENSED,      FC_WIDTH_SEMICONDENSED,
@@ -218,7 +231,7 @@ bool FaceRecord::has_char(std::uint32_t c) const {
 }
 
 FaceNames FaceCache::names(const std::string& file, int index) {
-    const std::string key = face_key(file, index);
+    const std::string key = file_face_key(file, index);
     {
         std::lock_guard<std::mutex> guard(lock_);
         auto it = entries_.find(key);
@@ -233,7 +246,7 @@ FaceNames FaceCache::names(const std::string& file, int index) {
 }
 
 std::shared_ptr<gfx::Typeface> FaceCache::typeface(const FaceRecord& face) {
-    const std::string key = face_key(face.file, face.index);
+    const std::string key = file_face_key(face.file, face.index);
     {
         std::lock_guard<std::mutex> guard(lock_);
         if (auto t = entries_[key].typeface.lock()) return t;

@@ -50,7 +50,8 @@ struct FaceRecord {
     [[nodiscard]] bool has_char(std::uint32_t c) const;
 };
 
-// Faces shared between snapshots: names read once per file face, typefaces kept while used.
+// Faces shared between snapshots: names read once per file face (and again when the file
+// changes), typefaces kept while used.
 class FaceCache {
 public:
     FaceNames names(const std::string& file, int index);

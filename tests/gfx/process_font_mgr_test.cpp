@@ -2,6 +2,7 @@
 // fonts by every name they carry, character fallback, typeface ids, and readers that keep the
 // snapshot they fetched while other threads register and unregister fonts.
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -118,6 +119,23 @@ TEST_F(ProcessFonts, AReaderKeepsItsSnapshotAcrossAChange) {
     EXPECT_EQ(old->faces().size(), faces);
     EXPECT_FALSE(old->family_faces("DejaVu Sans Mono").empty());
     EXPECT_EQ(old->face_at(copy, 0), -1);
+}
+
+TEST_F(ProcessFonts, AFontFileReplacedInPlaceIsReadAgain) {
+    qv::test::TempDir tmp;
+    const std::string path = tmp.file("doc-font.ttf");
+    ASSERT_TRUE(qv::test::write_file(path, qv::test::read_file(kDejaVu + "DejaVuSerif.ttf")));
+    std::vector<std::string> families;
+    ASSERT_TRUE(register_font_file(path, &families, nullptr));
+    EXPECT_EQ(families, std::vector<std::string>{"DejaVu Serif"});
+    unregister_font_file(path);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a later modification time
+    ASSERT_TRUE(qv::test::write_file(path, qv::test::read_file(kDejaVu + "DejaVuSansMono.ttf")));
+    ASSERT_TRUE(register_font_file(path, &families, nullptr));
+    EXPECT_EQ(families, std::vector<std::string>{"DejaVu Sans Mono"});
+    std::string found;
+    EXPECT_TRUE(font_file_for_postscript_name("DejaVuSansMono", &found, nullptr, nullptr));
+    unregister_font_file(path);
 }
 
 // Registering and unregistering while eight threads match and probe: each reader works on a
