@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "gfx/font_snapshot.h"
+#include "gfx/utf8.h"
 
 namespace ovrafonts {
 namespace {
@@ -32,11 +33,8 @@ FontStore& store() {
     return *s;
 }
 
-bool valid_utf8(const std::string& s) {
-    int chars = 0, width = 0;
-    return !s.empty() && s.find('\0') == std::string::npos &&
-           FcUtf8Len(reinterpret_cast<const FcChar8*>(s.data()), int(s.size()), &chars, &width) ==
-               FcTrue;
+bool usable_path(const std::string& s) {
+    return !s.empty() && s.find('\0') == std::string::npos && gfx::valid_utf8(s.data(), s.size());
 }
 
 void add_unique(std::vector<std::string>& names, const std::string& name) {
@@ -94,7 +92,7 @@ bool register_font_file(const std::string& path_utf8, std::vector<std::string>* 
         if (error) *error = reason;
         return false;
     };
-    if (!valid_utf8(path_utf8)) return fail("the path is not valid UTF-8");
+    if (!usable_path(path_utf8)) return fail("the path is not valid UTF-8");
     const int fd = ::open(path_utf8.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail("the font file could not be opened");
     ::close(fd);

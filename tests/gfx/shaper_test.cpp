@@ -13,6 +13,7 @@
 
 #include "gfx/font_files.h"
 #include "gfx/unicode_breaks.h"
+#include "gfx/utf8.h"
 #include "tests/gfx/font_test_config.h"
 
 namespace gfx {
@@ -174,6 +175,33 @@ TEST_F(Shaping, EmptyFontAndPrimitiveShaper) {
     ASSERT_EQ(prim.runs.size(), 1u);
     EXPECT_EQ(prim.runs[0].clusters, (std::vector<std::uint32_t>{0, 1, 2}));
     EXPECT_GT(prim.runs[0].advance.x, 0.0f);
+}
+
+TEST(Utf8, DecodingAndValidity) {
+    struct Case {
+        std::string bytes;
+        bool valid;
+        std::uint32_t first;
+    } cases[] = {
+        {"a", true, 'a'},
+        {"\xc3\xa9", true, 0xE9},
+        {"\xe3\x81\x82", true, 0x3042},
+        {"\xf0\x9f\x98\x80", true, 0x1F600},
+        {"\xc3", false, 0xFFFD},              // cut short
+        {"\xc3x", false, 0xFFFD},             // not a continuation
+        {"\xc0\xaf", false, 0x2F},            // overlong
+        {"\xed\xa0\x80", false, 0xD800},     // a surrogate
+        {"\xf4\x90\x80\x80", false, 0x110000},
+        {"\xff", false, 0xFFFD},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(valid_utf8(c.bytes.data(), c.bytes.size()), c.valid) << c.bytes;
+        std::size_t i = 0;
+        EXPECT_EQ(decode_utf8(c.bytes.data(), c.bytes.size(), i), c.first) << c.bytes;
+        EXPECT_GT(i, 0u);
+        EXPECT_LE(i, c.bytes.size());
+    }
+    EXPECT_TRUE(valid_utf8("", 0));
 }
 
 TEST(UnicodeBreaks, GraphemeStartsAreByteOffsets) {

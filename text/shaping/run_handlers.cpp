@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "gfx/utf8.h"
 #include "text/shaping/optical_kerning.h"
 
 namespace svgscene {
@@ -78,6 +79,41 @@ void CapturingRunHandler::commit_run_buffer(const RunInfo& info) {
         advance.x += shift;
         start_.x += shift;
     }
+}
+
+gfx::RunHandler::Buffer BaselineRunHandler::run_buffer(const RunInfo& info) {
+    first_ = info.utf8_range.begin;
+    end_ = info.utf8_range.begin + info.utf8_range.size;
+    count_ = info.glyph_count;
+    const bool with_text = text_ && !(info.bidi_level & 1) && info.utf8_range.size > 0 &&
+                           end_ <= text_length_ &&
+                           gfx::valid_utf8(text_ + first_, info.utf8_range.size);
+    gfx::TextBlobBuilder::RunStorage s =
+        with_text ? builder_.alloc_run_with_text(info.font, count_, info.utf8_range.size)
+                  : builder_.alloc_run(info.font, count_);
+    if (with_text) std::copy(text_ + first_, text_ + end_, s.text);
+    glyphs_ = s.glyphs;
+    positions_ = s.positions;
+    clusters_ = s.clusters;
+    return {glyphs_, positions_, nullptr, clusters_, pen};
+}
+
+void BaselineRunHandler::commit_run_buffer(const RunInfo& info) {
+    if (clusters_) {
+        // Clusters become offsets into the run's own text.
+        for (std::size_t i = 0; i < count_; ++i) {
+            const std::uint32_t c = clusters_[i];
+            clusters_[i] = c < first_ ? 0 : c >= end_ ? std::uint32_t(end_ - first_ - 1)
+                                                      : std::uint32_t(c - first_);
+        }
+    }
+    pen.x += info.advance.x;
+    pen.y += info.advance.y;
+    if (optical_ && glyphs_ && positions_)
+        pen.x += float(apply_optical_kerning(info.font, glyphs_, positions_, int(count_)));
+    glyphs_ = nullptr;
+    positions_ = nullptr;
+    clusters_ = nullptr;
 }
 
 gfx::RunHandler::Buffer BatchRunHandler::run_buffer(const RunInfo& info) {

@@ -11,6 +11,7 @@
 
 #include "gfx/font.h"
 #include "gfx/shaper.h"
+#include "gfx/text_blob.h"
 
 namespace svgscene {
 
@@ -101,6 +102,31 @@ public:
 private:
     gfx::GlyphPoint start_;  // handed to the shaper as each run's start
     bool optical_;
+};
+
+// Builds a text blob for drawing a text node. Runs carry their UTF-8 text and clusters where
+// they can (left to right, inside the text, valid UTF-8), so that exported text stays text.
+class BaselineRunHandler final : public gfx::RunHandler {
+public:
+    // `text` (may be null: no text in the blob) outlives the handler.
+    BaselineRunHandler(const char* text, std::size_t text_length, bool optical_kerning)
+        : text_(text), text_length_(text_length), optical_(optical_kerning) {}
+
+    Buffer run_buffer(const RunInfo& info) override;
+    void commit_run_buffer(const RunInfo& info) override;
+    [[nodiscard]] std::shared_ptr<const gfx::TextBlob> make_blob() { return builder_.make(); }
+
+    gfx::GlyphPoint pen;  // set by the caller
+
+private:
+    gfx::TextBlobBuilder builder_;
+    const char* text_;
+    std::size_t text_length_;
+    bool optical_;
+    std::uint16_t* glyphs_ = nullptr;
+    gfx::GlyphPoint* positions_ = nullptr;
+    std::uint32_t* clusters_ = nullptr;
+    std::size_t first_ = 0, end_ = 0, count_ = 0;
 };
 
 class BatchRunHandler final : public gfx::RunHandler {

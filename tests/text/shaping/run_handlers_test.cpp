@@ -56,6 +56,50 @@ TEST_F(RunHandlers, CollectedAndCapturedRunsAgreeWithTheMeasuredPen) {
     EXPECT_EQ(measuring.cluster_positions().size(), text.size() - 2) << "one glyph per letter";
 }
 
+TEST_F(RunHandlers, BaselineBlobsCarryTheTextOfLeftToRightRuns) {
+    const std::string text = "ab \xd7\xa9\xd7\x9c cd";
+    BaselineRunHandler baseline(text.data(), text.size(), false);
+    baseline.pen = {10, 20};
+    shape(text, baseline);
+    const auto blob = baseline.make_blob();
+    ASSERT_TRUE(blob);
+    // BiDi levels and scripts cut it into "ab ", the Hebrew, the space after it, "cd".
+    ASSERT_EQ(blob->runs.size(), 4u);
+    EXPECT_EQ(blob->runs[0].text, "ab ");
+    EXPECT_EQ(blob->runs[0].clusters, (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(blob->runs[0].positions[0].x, 10.0f);
+    EXPECT_EQ(blob->runs[0].positions[0].y, 20.0f);
+    EXPECT_TRUE(blob->runs[1].text.empty()) << "right to left: glyphs only";
+    EXPECT_TRUE(blob->runs[1].clusters.empty());
+    EXPECT_EQ(blob->runs[2].text, " ");
+    EXPECT_EQ(blob->runs[3].text, "cd");
+    EXPECT_EQ(blob->runs[3].clusters, (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_NEAR(baseline.pen.x - 10, engine_.measure_text(text, request_, false).width, 1e-3);
+
+    BaselineRunHandler glyphs_only(nullptr, 0, false);
+    shape("xy", glyphs_only);
+    const auto bare = glyphs_only.make_blob();
+    ASSERT_TRUE(bare);
+    EXPECT_TRUE(bare->runs[0].text.empty());
+    const std::string broken = "a\xff" "b";
+    BaselineRunHandler invalid(broken.data(), broken.size(), false);
+    shape(broken, invalid);
+    EXPECT_TRUE(invalid.make_blob()->runs[0].text.empty()) << "bytes that are not UTF-8";
+    BaselineRunHandler none(text.data(), text.size(), false);
+    EXPECT_FALSE(none.make_blob());
+
+    // Clusters outside the run's bytes are pinned to its ends.
+    BaselineRunHandler direct(text.data(), text.size(), false);
+    const gfx::RunHandler::RunInfo info{font_, 0, {12, 0}, 4, {1, 2}};
+    gfx::RunHandler::Buffer b = direct.run_buffer(info);
+    ASSERT_NE(b.clusters, nullptr);
+    const std::uint32_t raw[4] = {0, 1, 2, 9};
+    std::copy(raw, raw + 4, b.clusters);
+    direct.commit_run_buffer(info);
+    EXPECT_EQ(direct.make_blob()->runs[0].clusters, (std::vector<std::uint32_t>{0, 0, 1, 1}));
+    EXPECT_EQ(direct.pen.x, 12.0f);
+}
+
 TEST_F(RunHandlers, BatchRunsNeverCrossAPiece) {
     const std::string joined = "abcd";
     const std::vector<std::size_t> starts = {0, 2};
