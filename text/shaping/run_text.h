@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "text/shaping/drawn_text_block.h"
+#include "text/shaping/text_chunk.h"
 
 namespace svgscene {
 

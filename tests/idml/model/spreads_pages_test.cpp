@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "idml/model/doc_model.h"
+#include "idml/model/governing_master_page.h"
 #include "idml/package/package_scene.h"
 #include "svgscene/core/xml_reader.h"
 #include "tests/idml/model/model_test_package.h"
@@ -135,6 +136,14 @@ TEST(Masters, AppliedMastersAndTheirPages) {
     const auto rtl_spread = rtl.model->spreads()[1];
     const idml::MasterSpreadModel rtl_master = rtl_spread.applied_master();
     EXPECT_EQ(rtl_master.page_for_binding(rtl_spread, 1, true).attr("Self"), "mp1");
+
+    // The same answers under the names the text layer asks them by.
+    EXPECT_EQ(idml::governing_master_page(master, spread, 1, true).attr("Self"), "mp2");
+    EXPECT_EQ(idml::governing_master_page(rtl_master, rtl_spread, 1, true).attr("Self"), "mp1");
+    EXPECT_EQ(idml::governing_master_page(master, spread, 7, false).attr("Self"), "mp2");
+    EXPECT_EQ(idml::parent_master_page(master, master, 0, true).attr("Self"), "mp1");
+    EXPECT_EQ(idml::parent_master_page(master, master, 1, true).attr("Self"), "mp2");
+    EXPECT_FALSE(idml::governing_master_page({}, spread, 0, true).resolves());
 }
 
 TEST(ItemPage, CentreOfThePathOnItsOwnSpreadsPages) {
