@@ -94,9 +94,14 @@ bool ends_with_xml(const std::string& path) {
 }
 
 // Decides the state of one XML part, filling its document when Parsed; answers why it was
-// quarantined (empty when it was not).
-std::string classify_xml(PackagePart& part, LoadReport& report) {
-    part.document = svgscene::parse_document(part.bytes);
+// quarantined (empty when it was not). When the package's tree budget runs out during this part,
+// the part is left empty and `budget.exceeded` tells the caller.
+std::string classify_xml(PackagePart& part, LoadReport& report, svgscene::ParseBudget& budget) {
+    part.document = svgscene::parse_document(part.bytes, budget);
+    if (budget.exceeded) {
+        part.document = svgscene::Document();
+        return {};
+    }
     std::string reason;
     if (nests_deeper_than(part.document.root, kMaxPartDepth)) {
         reason = "the XML nests deeper than " + std::to_string(kMaxPartDepth) + " levels";
@@ -170,6 +175,8 @@ LoadResult read_parts(PartTable& table, const std::string& bytes) {
     std::vector<std::string> quarantine_reasons;
     quarantine_reasons.reserve(archive.entries.size());
     table.parts.reserve(archive.entries.size());
+    svgscene::ParseBudget budget;
+    budget.limit = kMaxPartTreeBytes;
     for (ucf_zip::Entry& e : archive.entries) {
         PackagePart part;
         part.path = std::move(e.path);
@@ -189,7 +196,14 @@ LoadResult read_parts(PartTable& table, const std::string& bytes) {
         part.name_as_read = e.name_as_read;
         std::string reason;
         if (part.path != "mimetype" && ends_with_xml(part.path))
-            reason = classify_xml(part, report);
+            reason = classify_xml(part, report, budget);
+        if (budget.exceeded) {
+            const std::string path = part.path;
+            table.clear();
+            return fail("the package is too large to open: its XML would take more than " +
+                        std::to_string(kMaxPartTreeBytes >> 20) + " MiB of memory as trees (at " +
+                        double_quoted(path) + ")");
+        }
         quarantine_reasons.push_back(std::move(reason));
         switch (part.state) {
             case PartState::Parsed: ++report.parsed_count; break;

@@ -186,6 +186,11 @@ private:
 // Parts nested deeper than this are kept verbatim (Quarantined) so that no later tree walk
 // meets hostile depth.
 inline constexpr std::size_t kMaxPartDepth = 256;
+// What the trees of one package's XML parts may take in memory, charged while they are parsed.
+// Real documents take about 15 bytes per byte of XML or less, so the largest ones met (16 MB of
+// XML) stay far below; a package of tiny elements that would expand many times more is refused
+// as too large to open before it exhausts memory.
+inline constexpr std::uint64_t kMaxPartTreeBytes = std::uint64_t{1} << 30;
 // True when some element lies more than `limit` levels below the root; walks without recursion.
 [[nodiscard]] bool nests_deeper_than(const svgscene::Node& root, std::size_t limit);
 

@@ -34,6 +34,9 @@ void count_other_name_in(Document& doc, Slots& slots, std::string_view local) {
     doc.other_name_counts.push_back(1);
 }
 
+// Heap bytes a string of that length takes beyond its object (short strings are kept inline).
+std::uint64_t heap_bytes(std::size_t length) { return length > 15 ? length + 1 : 0; }
+
 }  // namespace
 
 void count_other_name(Document& document, std::string_view local) {
@@ -49,12 +52,23 @@ void count_other_name(Document& document, std::string_view local) {
 
 Document parse_document(std::string_view text) { return XmlReader(text).run(); }
 
-XmlReader::XmlReader(std::string_view source) : source_(source) {}
+Document parse_document(std::string_view text, ParseBudget& budget) {
+    return XmlReader(text, &budget).run();
+}
+
+XmlReader::XmlReader(std::string_view source, ParseBudget* budget)
+    : source_(source), budget_(budget) {}
+
+void XmlReader::charge(std::uint64_t bytes) {
+    if (!budget_) return;
+    budget_->used += bytes;
+    if (budget_->used > budget_->limit) budget_->exceeded = true;
+}
 
 Document XmlReader::run() {
     document_.root.nid = next_id_++;
     open_.assign(1, &document_.root);
-    while (pos_ < source_.size()) {
+    while (pos_ < source_.size() && !(budget_ && budget_->exceeded)) {
         if (source_[pos_] != '<') {
             const char* lt = static_cast<const char*>(
                 std::memchr(source_.data() + pos_ + 1, '<', source_.size() - pos_ - 1));
@@ -75,11 +89,13 @@ Node& XmlReader::append(NodeKind kind) {
     Node& node = open_.back()->children.emplace_back();
     node.kind = kind;
     node.nid = next_id_++;
+    charge(sizeof(Node));
     return node;
 }
 
 void XmlReader::read_leaf(NodeKind kind, std::size_t end) {
     append(kind).raw.assign(source_.substr(pos_, end - pos_));
+    charge(heap_bytes(end - pos_));
     pos_ = end;
 }
 
@@ -138,6 +154,7 @@ void XmlReader::close_element(std::string_view name, std::size_t end) {
     }
     if (match != 0) {
         open_[match]->raw_end_tag.assign(tag);
+        charge(heap_bytes(tag.size()));
         open_.resize(match);  // inner elements were closed implicitly
         pos_ = end;
         return;
@@ -178,8 +195,20 @@ void XmlReader::read_start_tag() {
     node.self_closing = s[gt - 1] == '/';
     node.element_kind = element_kind_of(node.name);
     std::size_t area_end = node.self_closing ? gt - 1 : gt;
+    // Room for every attribute at once: an element of many attributes would otherwise move
+    // them all several times as the vector grows. An "=" in a value only over-counts.
+    if (const std::size_t equals = static_cast<std::size_t>(
+            std::count(s.begin() + name_end, s.begin() + gt, '='))) {
+        node.attrs.reserve(equals);
+    }
     std::size_t after_attrs = parse_attributes(name_end, std::max(area_end, name_end), node.attrs);
     node.tail.assign(s.substr(after_attrs, gt + 1 - after_attrs));
+    std::uint64_t cost = heap_bytes(node.name.size()) + heap_bytes(node.raw_start_tag.size()) +
+                         heap_bytes(node.tail.size()) + node.attrs.capacity() * sizeof(Attribute);
+    for (const Attribute& a : node.attrs)
+        cost += heap_bytes(a.lead.size()) + heap_bytes(a.name.size()) +
+                heap_bytes(a.value.size()) + heap_bytes(a.raw.size());
+    charge(cost);
 
     ++document_.elements;
     if (node.element_kind == ElementKind::other) {

@@ -13,9 +13,22 @@
 
 namespace svgscene {
 
+// A limit on the memory the trees of one or more parses may take, shared by the parses it is
+// handed to. Each node and attribute is charged its size and the text it keeps, as it is built;
+// once `used` passes `limit` the parse stops where it is and `exceeded` is set, so that a text
+// built to expand many times over in memory is refused before it exhausts it.
+struct ParseBudget {
+    std::uint64_t limit = 0;
+    std::uint64_t used = 0;
+    bool exceeded = false;
+};
+
 // Parses `text` into a new document. Never fails: malformed markup becomes nodes (text, stray
 // end tags, implicitly closed or unclosed elements) and the statistics say how well-formed it was.
 [[nodiscard]] Document parse_document(std::string_view text);
+// The same within `budget`: when it runs out the document holds only what was read until then
+// (the caller must not use it as the text's tree) and `budget.exceeded` is set.
+[[nodiscard]] Document parse_document(std::string_view text, ParseBudget& budget);
 
 // Adds one element of kind "other" to the document's name statistics.
 void count_other_name(Document& document, std::string_view local);
@@ -24,7 +37,7 @@ void count_other_name(Document& document, std::string_view local);
 // from that call's argument.
 class XmlReader {
 public:
-    explicit XmlReader(std::string_view source);
+    explicit XmlReader(std::string_view source, ParseBudget* budget = nullptr);
     Document run();
 
 private:
@@ -35,6 +48,10 @@ private:
     void read_start_tag();
     void close_element(std::string_view name, std::size_t end);
     std::size_t parse_attributes(std::size_t begin, std::size_t end, std::vector<Attribute>& out);
+    // Charges `bytes` to the budget; when it runs out, the rest of the text is left unread.
+    void charge(std::uint64_t bytes);
+
+    ParseBudget* budget_ = nullptr;
 
     std::string_view source_;
     std::size_t pos_ = 0;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <climits>
+#include <random>
 
 #include "tests/idml/package/zip/zip_test_util.h"
 #include "tests/support/temp_dir.h"
@@ -221,4 +224,44 @@ TEST(PackageLoad, OtherProducersQuirksLoadParsed) {
         EXPECT_EQ(package.table.report.quarantined_count, 0u) << name;
         EXPECT_TRUE(idml::probe_package(bytes).ok) << name;
     }
+}
+
+// 40 parts of just under 1 MiB of tiny elements take a few hundred kilobytes stored, yet their
+// trees would take gigabytes. All "<c/>" compresses past the archive's ratio guard; one element in
+// sixteen named by a random letter stays within it, and only the tree budget refuses that.
+TEST(PackageLoad, RefusesAPackageWhoseTreesWouldExhaustMemory) {
+    std::mt19937 random(15);
+    std::string plain, mixed;
+    for (int i = 0; mixed.size() + 4 < (std::size_t{1} << 20); ++i) {
+        plain += "<c/>";
+        mixed += i % 16 ? std::string("<c/>")
+                        : "<" + std::string(1, static_cast<char>('a' + random() % 26)) + "/>";
+    }
+    for (const std::string* tiny : {&plain, &mixed}) {
+        std::vector<std::pair<std::string, std::string>> parts{
+            {"META-INF/container.xml", kContainerXml}, {"designmap.xml", designmap_xml()}};
+        for (int i = 0; i < 40; ++i)
+            parts.emplace_back("XML/Part" + std::to_string(i) + ".xml", *tiny);
+        const std::string bytes = package_bytes(parts);
+        ASSERT_LT(bytes.size(), std::size_t{2} << 20);
+
+        idml::PackageScene package;
+        const auto r = package.load(bytes);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(package.table.parts.empty());
+        if (tiny == &mixed) {
+            EXPECT_NE(r.error.find("too large to open"), std::string::npos) << r.error;
+            // The same parts, few enough to fit, open.
+            parts.resize(2 + 3);
+            idml::PackageScene fits;
+            const auto ok = fits.load(package_bytes(parts));
+            EXPECT_TRUE(ok.ok) << ok.error;
+        }
+    }
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // Without the budget the trees alone pass 2 GiB.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss, 2L << 20) << "peak resident KiB";
+#endif
 }

@@ -136,5 +136,37 @@ TEST(XmlReader, GeneratedCorpusRoundTrips) {
     }
 }
 
+TEST(XmlReader, BudgetChargesWhatIsBuiltAndStopsWhenItRunsOut) {
+    const std::string text = "<?xml version=\"1.0\"?>\n<Story Self=\"u1\" Name=\"a long name "
+                             "well past the inline size\"><c/><c/>text<!--note--></Story>\n";
+    // Within the budget: the same tree as without one, and every node charged.
+    ParseBudget enough;
+    enough.limit = 1 << 20;
+    Document within = parse_document(text, enough);
+    EXPECT_FALSE(enough.exceeded);
+    EXPECT_EQ(within.root.to_xml(), text);
+    EXPECT_EQ(within.elements, 3u);
+    EXPECT_GE(enough.used, 7 * sizeof(Node) + 2 * sizeof(Attribute));
+
+    // A budget shared by two parses runs out in the second; that parse stops early.
+    ParseBudget shared;
+    shared.limit = enough.used + enough.used / 2;
+    Document first = parse_document(text, shared);
+    EXPECT_FALSE(shared.exceeded);
+    EXPECT_EQ(first.root.to_xml(), text);
+    Document second = parse_document(text, shared);
+    EXPECT_TRUE(shared.exceeded);
+    EXPECT_LT(second.elements, 3u);
+
+    // Tiny elements are charged their whole node, so a text of nothing else runs out soon.
+    std::string tiny;
+    for (int i = 0; i < 100000; ++i) tiny += "<c/>";
+    ParseBudget small;
+    small.limit = 1000 * sizeof(Node);
+    Document stopped = parse_document(tiny, small);
+    EXPECT_TRUE(small.exceeded);
+    EXPECT_LE(stopped.elements, 1001u);
+}
+
 }  // namespace
 }  // namespace svgscene
