@@ -2,6 +2,7 @@
 // bytes that drive transactions (insert, remove, reorder, set_attr, set_ordered_attrs) that are
 // committed or rolled back. The indexes must always equal a fresh rebuild, and undoing and
 // redoing every stored change set must give back exactly the text of each step.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -86,13 +87,21 @@ void random_op(Scene& scene, svgscene::Transaction& tx, OpReader& in) {
     }
 }
 
+// Every step is checked against the whole tree (its text, its indexes rebuilt from scratch), so
+// an input costs its text's size times its number of steps: a large document with a long op
+// stream ran for many seconds and held a text per step. Beyond these sizes an input finds
+// nothing a shorter one would not, so the rest of it is left unread.
+constexpr std::size_t kMaxText = std::size_t{64} << 10;
+constexpr std::size_t kMaxOps = 256;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t split = input.find('\xff');
-    const std::string_view text = input.substr(0, split);
-    OpReader in(split == std::string_view::npos ? std::string_view() : input.substr(split + 1));
+    const std::string_view text = input.substr(0, std::min(split, kMaxText));
+    OpReader in(split == std::string_view::npos ? std::string_view()
+                                                : input.substr(split + 1, kMaxOps));
 
     Scene scene(svgscene::parse_document(text));
     require(scene.document.root.to_xml() == text);
