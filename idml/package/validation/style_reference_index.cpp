@@ -11,24 +11,26 @@ namespace idml {
 
 namespace {
 
+// Views rather than C strings: the tables are compared with every element's names, and a view
+// knows its length.
 struct StyleAttribute {
-    const char* name;
+    std::string_view name;
     std::int32_t kind;
-    const char* only_on;  // nullptr: any element
+    std::string_view only_on;  // empty: any element
 };
 
 constexpr StyleAttribute kAttributes[] = {
-    {"AppliedParagraphStyle", kParagraphStyleKind, nullptr},
-    {"AppliedCharacterStyle", kCharacterStyleKind, nullptr},
-    {"AppliedObjectStyle", kObjectStyleKind, nullptr},
-    {"AppliedTextObjectStyle", kObjectStyleKind, nullptr},
-    {"AppliedGraphicObjectStyle", kObjectStyleKind, nullptr},
-    {"AppliedGridObjectStyle", kObjectStyleKind, nullptr},
+    {"AppliedParagraphStyle", kParagraphStyleKind, {}},
+    {"AppliedCharacterStyle", kCharacterStyleKind, {}},
+    {"AppliedObjectStyle", kObjectStyleKind, {}},
+    {"AppliedTextObjectStyle", kObjectStyleKind, {}},
+    {"AppliedGraphicObjectStyle", kObjectStyleKind, {}},
+    {"AppliedGridObjectStyle", kObjectStyleKind, {}},
     {"NextStyle", kParagraphStyleKind, "ParagraphStyle"},
     {"TitleStyle", kParagraphStyleKind, "TOCStyle"},
-    {"AppliedTableStyle", kTableStyleKind, nullptr},
-    {"AppliedCellStyle", kCellStyleKind, nullptr},
-    {"AppliedTOCStyle", kTocStyleKind, nullptr},
+    {"AppliedTableStyle", kTableStyleKind, {}},
+    {"AppliedCellStyle", kCellStyleKind, {}},
+    {"AppliedTOCStyle", kTocStyleKind, {}},
     {"HeaderRegionCellStyle", kCellStyleKind, "TableStyle"},
     {"FooterRegionCellStyle", kCellStyleKind, "TableStyle"},
     {"BodyRegionCellStyle", kCellStyleKind, "TableStyle"},
@@ -39,18 +41,21 @@ constexpr StyleAttribute kAttributes[] = {
 
 // Child elements holding a style Self as text; -1: the kind of the enclosing style element.
 constexpr StyleAttribute kElementTexts[] = {
-    {"BasedOn", -1, nullptr},
-    {"BulletsCharacterStyle", kCharacterStyleKind, nullptr},
-    {"NumberingCharacterStyle", kCharacterStyleKind, nullptr},
-    {"AppliedCharacterStyle", kCharacterStyleKind, nullptr},
-    {"FormatStyle", kParagraphStyleKind, nullptr},
-    {"PageNumberStyle", kCharacterStyleKind, nullptr},
-    {"SeparatorStyle", kCharacterStyleKind, nullptr},
+    {"BasedOn", -1, {}},
+    {"BulletsCharacterStyle", kCharacterStyleKind, {}},
+    {"NumberingCharacterStyle", kCharacterStyleKind, {}},
+    {"AppliedCharacterStyle", kCharacterStyleKind, {}},
+    {"FormatStyle", kParagraphStyleKind, {}},
+    {"PageNumberStyle", kCharacterStyleKind, {}},
+    {"SeparatorStyle", kCharacterStyleKind, {}},
 };
+
+constexpr std::string_view kStyleElements[] = {"ParagraphStyle", "CharacterStyle", "ObjectStyle",
+                                               "CellStyle",      "TableStyle",     "TOCStyle"};
 
 std::int32_t style_kind_of_element(std::string_view local) {
     for (std::int32_t k = kParagraphStyleKind; k <= kTocStyleKind; ++k)
-        if (local == style_element_name(k)) return k;
+        if (local == kStyleElements[k]) return k;
     return -1;
 }
 
@@ -78,8 +83,16 @@ void index_part(StyleReferenceIndex& index, std::int32_t part, const std::string
                                                    : (parent ? parent->owner : std::string());
         const std::int32_t own_kind = style_kind_of_element(name);
         state.style_kind = own_kind >= 0 ? own_kind : (parent ? parent->style_kind : -1);
+        // Every style attribute's name ends in "Style"; most elements have none, and are not
+        // searched for each.
+        bool any_style = false;
+        for (const svgscene::Attribute& a : e.attrs) {
+            const std::string& n = a.name;
+            any_style = any_style || (n.size() >= 5 && n.compare(n.size() - 5, 5, "Style") == 0);
+        }
         for (const StyleAttribute& row : kAttributes) {
-            if (row.only_on && name != row.only_on) continue;
+            if (!any_style) break;
+            if (!row.only_on.empty() && name != row.only_on) continue;
             if (const svgscene::Attribute* a = e.find_attr(row.name))
                 record(e, name, row.name, false, row.kind, a->value, state.owner);
         }
@@ -101,9 +114,7 @@ void index_part(StyleReferenceIndex& index, std::int32_t part, const std::string
 }  // namespace
 
 std::string style_element_name(std::int32_t kind) {
-    static const char* const names[] = {"ParagraphStyle", "CharacterStyle", "ObjectStyle",
-                                        "CellStyle",      "TableStyle",     "TOCStyle"};
-    return kind >= 0 && kind <= kTocStyleKind ? names[kind] : "";
+    return kind >= 0 && kind <= kTocStyleKind ? std::string(kStyleElements[kind]) : std::string();
 }
 
 void StyleReferenceIndex::build(StyleReferenceIndex& index, const PartTable& table) {

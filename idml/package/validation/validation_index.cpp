@@ -26,15 +26,17 @@ bool starts_with(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// Views rather than C strings: the tables are compared with every element's names, and a view
+// knows its length.
 struct SingleReference {
-    const char* element;  // nullptr: on every element
-    const char* attribute;
+    std::string_view element;  // empty: on every element
+    std::string_view attribute;
 };
 
 // Attribute references in the order they are recorded for one element.
 constexpr SingleReference kEveryElement[] = {
-    {nullptr, "FillColor"}, {nullptr, "StrokeColor"}, {nullptr, "GapColor"},
-    {nullptr, "AppliedLanguage"}, {nullptr, "ItemLayer"},
+    {{}, "FillColor"}, {{}, "StrokeColor"}, {{}, "GapColor"},
+    {{}, "AppliedLanguage"}, {{}, "ItemLayer"},
 };
 constexpr SingleReference kByElement[] = {
     {"GradientStop", "StopColor"},
@@ -73,9 +75,22 @@ std::string element_value_text(const svgscene::Node& element) {
     return trim_xml_space(xml_unescape(joined));
 }
 
+namespace {
+
+// Whether a qualified name has that local name (which holds no colon); cheaper than
+// local_name() for the common miss, which most names are by their length or last character.
+bool has_local_name(const svgscene::Node& node, std::string_view local) {
+    const std::string& name = node.name;
+    if (name.size() < local.size() || name.back() != local.back()) return false;
+    const std::size_t at = name.size() - local.size();
+    return name.compare(at, local.size(), local) == 0 && (at == 0 || name[at - 1] == ':');
+}
+
+}  // namespace
+
 std::string applied_font_text(const svgscene::Node& element) {
     for (const svgscene::Node& properties : element.children) {
-        if (!properties.is_element() || svgscene::local_name(properties.name) != "Properties")
+        if (!properties.is_element() || !has_local_name(properties, "Properties"))
             continue;
         for (const svgscene::Node& c : properties.children)
             if (c.is_element() && svgscene::local_name(c.name) == "AppliedFont")
