@@ -10,8 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   locales python3 zip unzip libxml2-utils
-  # compression and XML
-  zlib1g-dev
+  # compression and XML (libxml2 is the package benchmark's in-run parse baseline)
+  zlib1g-dev libxml2-dev
   # platform and graphics layers
   libglib2.0-dev libgtk-3-dev libcairo2-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev
   libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev libtiff-dev liblcms2-dev libicu-dev
