@@ -93,6 +93,15 @@ bool ends_with_xml(const std::string& path) {
     return path.size() >= 4 && path.compare(path.size() - 4, 4, ".xml") == 0;
 }
 
+// Whether the tree writes back exactly `bytes`. A tree that does is as long as they are, so the
+// text is written into one allocation of that size, with no regrowth.
+bool writes_back(const svgscene::Node& root, const std::string& bytes) {
+    std::string written;
+    written.reserve(bytes.size());
+    root.write_xml(written);
+    return written == bytes;
+}
+
 // Decides the state of one XML part, filling its document when Parsed; answers why it was
 // quarantined (empty when it was not). When the package's tree budget runs out during this part,
 // the part is left empty and `budget.exceeded` tells the caller.
@@ -105,7 +114,7 @@ std::string classify_xml(PackagePart& part, LoadReport& report, svgscene::ParseB
     std::string reason;
     if (nests_deeper_than(part.document.root, kMaxPartDepth)) {
         reason = "the XML nests deeper than " + std::to_string(kMaxPartDepth) + " levels";
-    } else if (part.document.root.to_xml() != part.bytes) {
+    } else if (!writes_back(part.document.root, part.bytes)) {
         reason = "the XML does not survive a parse/serialize round-trip";
     }
     if (!reason.empty()) {
