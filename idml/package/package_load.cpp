@@ -24,6 +24,13 @@ bool nests_deeper_than(const svgscene::Node& root, std::size_t limit) {
     return false;
 }
 
+bool writes_back(const svgscene::Node& root, const std::string& bytes, std::string& scratch) {
+    scratch.clear();
+    scratch.reserve(bytes.size());
+    root.write_xml(scratch);
+    return scratch == bytes;
+}
+
 namespace {
 
 const std::string kContainer = "META-INF/container.xml";
@@ -93,19 +100,11 @@ bool ends_with_xml(const std::string& path) {
     return path.size() >= 4 && path.compare(path.size() - 4, 4, ".xml") == 0;
 }
 
-// Whether the tree writes back exactly `bytes`. A tree that does is as long as they are, so the
-// text is written into one allocation of that size, with no regrowth.
-bool writes_back(const svgscene::Node& root, const std::string& bytes) {
-    std::string written;
-    written.reserve(bytes.size());
-    root.write_xml(written);
-    return written == bytes;
-}
-
 // Decides the state of one XML part, filling its document when Parsed; answers why it was
 // quarantined (empty when it was not). When the package's tree budget runs out during this part,
 // the part is left empty and `budget.exceeded` tells the caller.
-std::string classify_xml(PackagePart& part, LoadReport& report, svgscene::ParseBudget& budget) {
+std::string classify_xml(PackagePart& part, LoadReport& report, svgscene::ParseBudget& budget,
+                         std::string& scratch) {
     part.document = svgscene::parse_document(part.bytes, budget);
     if (budget.exceeded) {
         part.document = svgscene::Document();
@@ -114,7 +113,7 @@ std::string classify_xml(PackagePart& part, LoadReport& report, svgscene::ParseB
     std::string reason;
     if (nests_deeper_than(part.document.root, kMaxPartDepth)) {
         reason = "the XML nests deeper than " + std::to_string(kMaxPartDepth) + " levels";
-    } else if (!writes_back(part.document.root, part.bytes)) {
+    } else if (!writes_back(part.document.root, part.bytes, scratch)) {
         reason = "the XML does not survive a parse/serialize round-trip";
     }
     if (!reason.empty()) {
@@ -186,6 +185,7 @@ LoadResult read_parts(PartTable& table, const std::string& bytes) {
     table.parts.reserve(archive.entries.size());
     svgscene::ParseBudget budget;
     budget.limit = kMaxPartTreeBytes;
+    std::string scratch;  // the round-trip checks' one buffer
     for (ucf_zip::Entry& e : archive.entries) {
         PackagePart part;
         part.path = std::move(e.path);
@@ -205,7 +205,7 @@ LoadResult read_parts(PartTable& table, const std::string& bytes) {
         part.name_as_read = e.name_as_read;
         std::string reason;
         if (part.path != "mimetype" && ends_with_xml(part.path))
-            reason = classify_xml(part, report, budget);
+            reason = classify_xml(part, report, budget, scratch);
         if (budget.exceeded) {
             const std::string path = part.path;
             table.clear();

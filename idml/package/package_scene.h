@@ -186,6 +186,10 @@ private:
 // Parts nested deeper than this are kept verbatim (Quarantined) so that no later tree walk
 // meets hostile depth.
 inline constexpr std::size_t kMaxPartDepth = 256;
+// Whether `root` writes back exactly `bytes`. The text goes into `scratch`, which keeps its room
+// between calls, so that checking every part of a package writes into one buffer.
+[[nodiscard]] bool writes_back(const svgscene::Node& root, const std::string& bytes,
+                               std::string& scratch);
 // What the trees of one package's XML parts may take in memory, charged while they are parsed.
 // Real documents take about 15 bytes per byte of XML or less, so the largest ones met (16 MB of
 // XML) stay far below; a package of tiny elements that would expand many times more is refused

@@ -70,10 +70,15 @@ namespace {
 SerializeResult write_parts(const PartTable& table, bool verified_unchanged) try {
     std::vector<ucf_zip::Entry> entries;
     entries.reserve(table.order.size());
+    std::string scratch;
     for (std::int32_t index : table.order) {
         const PackagePart& p = table.parts[static_cast<std::size_t>(index)];
         if (p.removed) continue;
-        if (verified_unchanged) {
+        // An unchanged part that still writes back its bytes goes verbatim; only the text of a
+        // part that differs is kept.
+        if (verified_unchanged ||
+            (p.state == PartState::Parsed && !p.changed &&
+             writes_back(p.document.root, p.bytes, scratch))) {
             entries.push_back(verbatim_entry(p));
         } else {
             entries.push_back(part_archive_entry(p, p.document.root, false, false, nullptr));
@@ -89,10 +94,12 @@ SerializeResult write_parts(const PartTable& table, bool verified_unchanged) try
 SerializeResult PackageScene::serialize() const { return write_parts(table, false); }
 
 bool PackageScene::needs_validation() const {
-    return std::any_of(table.parts.begin(), table.parts.end(), [](const PackagePart& p) {
+    std::string scratch;
+    return std::any_of(table.parts.begin(), table.parts.end(), [&](const PackagePart& p) {
         // A removal since the last save can leave references to the removed part behind.
         if (p.removed) return p.changed;
-        return p.state == PartState::Parsed && (p.changed || p.document.root.to_xml() != p.bytes);
+        return p.state == PartState::Parsed &&
+               (p.changed || !writes_back(p.document.root, p.bytes, scratch));
     });
 }
 
