@@ -33,7 +33,8 @@ void copy_own_content(svgscene::Node& dst, const svgscene::Node& src) {
 
 bool same_attr(const svgscene::Attribute& a, const svgscene::Attribute& b) {
     return a.lead == b.lead && a.name == b.name && a.has_value == b.has_value &&
-           a.quote == b.quote && a.value == b.value && a.raw == b.raw;
+           a.quote == b.quote && a.value == b.value && a.raw == b.raw &&
+           a.as_fields == b.as_fields;
 }
 
 bool same_own_content(const svgscene::Node& a, const svgscene::Node& b) {

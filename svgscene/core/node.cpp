@@ -90,7 +90,7 @@ Node::~Node() {
 }
 
 void Attribute::write_xml(std::string& out) const {
-    if (!dirty) {
+    if (!dirty && !as_fields) {
         out += raw;
         return;
     }
@@ -100,7 +100,8 @@ void Attribute::write_xml(std::string& out) const {
         char q = quote == 0 ? '"' : quote;
         out += '=';
         out += q;
-        append_escaped_attribute_value(out, value, q);
+        if (dirty) append_escaped_attribute_value(out, value, q);
+        else out += value;
         out += q;
     }
 }

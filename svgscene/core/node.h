@@ -53,15 +53,19 @@ enum class ElementKind : std::int32_t {
 };
 
 // One attribute of a start tag. A clean attribute is written from `raw`; an edited (dirty) one
-// from its fields.
+// from its fields. Most attributes as read are exactly their fields put together (no reference in
+// the value, no space around "="): the reader then keeps no `raw` and marks them `as_fields`,
+// which writes them from the fields, value unescaped, byte for byte as read.
 struct Attribute {
     std::string lead;  // white space before the name, as read
     std::string name;  // qualified name as written
     bool has_value = false;
     char quote = 0;     // '"', '\'' or 0 for an unquoted value
     std::string value;  // references decoded
-    std::string raw;    // exact source text, from the start of `lead` through the closing quote
+    std::string raw;    // exact source text, from the start of `lead` through the closing quote;
+                        // empty when `as_fields`
     bool dirty = false;
+    bool as_fields = false;  // clean, and the source text is lead, name, "=", quote, value, quote
 
     [[nodiscard]] std::string to_xml() const;
     void write_xml(std::string& out) const;
@@ -81,7 +85,8 @@ struct Node {
     std::string raw;  // source text for kinds 2 to 7
     ElementKind element_kind = ElementKind::other;
     std::string name;           // qualified tag name as written
-    std::string raw_start_tag;  // "<" through ">" as read
+    std::string raw_start_tag;  // "<" through ">" when a caller keeps it; the reader does not
+                                // (the tag is written from name, attrs and tail)
     std::string raw_end_tag;    // "</g>" as read; empty when self-closing or closed implicitly
     bool self_closing = false;
     std::vector<Attribute> attrs;

@@ -34,6 +34,18 @@ void count_other_name_in(Document& doc, Slots& slots, std::string_view local) {
     doc.other_name_counts.push_back(1);
 }
 
+// Whether lead, name, "=", quote, value, quote (or lead and name alone) are exactly `raw`.
+bool rebuilt_from_fields(const Attribute& a, std::string_view raw) {
+    const std::size_t head = a.lead.size() + a.name.size();
+    if (!a.has_value) return raw.size() == head && raw.compare(0, a.lead.size(), a.lead) == 0 &&
+                             raw.compare(a.lead.size(), a.name.size(), a.name) == 0;
+    if (a.quote == 0 || raw.size() != head + a.value.size() + 3) return false;
+    return raw.compare(0, a.lead.size(), a.lead) == 0 &&
+           raw.compare(a.lead.size(), a.name.size(), a.name) == 0 && raw[head] == '=' &&
+           raw[head + 1] == a.quote && raw.back() == a.quote &&
+           raw.compare(head + 2, a.value.size(), a.value) == 0;
+}
+
 // Heap bytes a string of that length takes beyond its object (short strings are kept inline).
 std::uint64_t heap_bytes(std::size_t length) { return length > 15 ? length + 1 : 0; }
 
@@ -191,7 +203,6 @@ void XmlReader::read_start_tag() {
     }
     Node& node = append(NodeKind::element);
     node.name.assign(s.substr(pos_ + 1, name_end - pos_ - 1));
-    node.raw_start_tag.assign(s.substr(pos_, gt + 1 - pos_));
     node.self_closing = s[gt - 1] == '/';
     node.element_kind = element_kind_of(node.name);
     std::size_t area_end = node.self_closing ? gt - 1 : gt;
@@ -203,8 +214,8 @@ void XmlReader::read_start_tag() {
     }
     std::size_t after_attrs = parse_attributes(name_end, std::max(area_end, name_end), node.attrs);
     node.tail.assign(s.substr(after_attrs, gt + 1 - after_attrs));
-    std::uint64_t cost = heap_bytes(node.name.size()) + heap_bytes(node.raw_start_tag.size()) +
-                         heap_bytes(node.tail.size()) + node.attrs.capacity() * sizeof(Attribute);
+    std::uint64_t cost = heap_bytes(node.name.size()) + heap_bytes(node.tail.size()) +
+                         node.attrs.capacity() * sizeof(Attribute);
     for (const Attribute& a : node.attrs)
         cost += heap_bytes(a.lead.size()) + heap_bytes(a.name.size()) +
                 heap_bytes(a.value.size()) + heap_bytes(a.raw.size());
@@ -269,7 +280,10 @@ std::size_t XmlReader::parse_attributes(std::size_t begin, std::size_t end,
         }
         // The raw text starts where the previous attribute ended, so that a stray "/" or an
         // unnamed "=" skipped before this attribute is still written back when it is clean.
-        a.raw.assign(s.substr(last, pos - last));
+        // Text that the fields give back exactly is not kept twice.
+        const std::string_view raw = s.substr(last, pos - last);
+        if (rebuilt_from_fields(a, raw)) a.as_fields = true;
+        else a.raw.assign(raw);
         last = pos;
     }
     return last;
