@@ -9,6 +9,7 @@
 #include <libxml/parser.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -234,34 +235,67 @@ std::int64_t corpus_inflated() {
     return total;
 }
 
+// Peak heap per inflated byte: over the corpus (each file's peak added up) and the worst file.
+struct CorpusPeaks {
+    std::int64_t sum = 0;
+    double worst = 0;
+    void add(std::int64_t peak, std::int64_t inflated) {
+        sum += peak;
+        if (inflated > 0)
+            worst = std::max(worst, static_cast<double>(peak) / static_cast<double>(inflated));
+    }
+    void report(benchmark::State& state) const {
+        state.SetBytesProcessed(state.iterations() * corpus_inflated());
+        state.counters["peak_B_per_B"] =
+            static_cast<double>(sum) / static_cast<double>(std::max<std::int64_t>(1, corpus_inflated()));
+        state.counters["worst_B_per_B"] = worst;
+    }
+};
+
+std::int64_t inflated_of(const CorpusFile& f) {
+    std::int64_t total = 0;
+    for (const auto& e : f.entries) total += static_cast<std::int64_t>(e.data.size());
+    return total;
+}
+
 void BM_CorpusBaselineInflateAndLibxml2Parse(benchmark::State& state) {
     if (corpus().empty()) state.SkipWithError("no real-document corpus");
     qv::bench::count_libxml2();
+    CorpusPeaks peaks;
     for (auto _ : state) {
+        peaks = {};
         for (const auto& f : corpus()) {
+            const std::int64_t mark = qv::bench::heap_mark();
+            std::vector<std::string> texts;
             std::vector<xmlDocPtr> docs;
             for (const auto& e : f.entries) {
-                const std::string text = plain_inflate(e);
+                texts.push_back(plain_inflate(e));
                 if (!is_xml(e.path)) continue;
-                docs.push_back(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr,
+                docs.push_back(xmlReadMemory(texts.back().data(),
+                                             static_cast<int>(texts.back().size()), nullptr,
                                              nullptr, XML_PARSE_NONET | XML_PARSE_HUGE));
             }
+            peaks.add(qv::bench::heap_peak_since(mark), inflated_of(f));
             for (xmlDocPtr d : docs) xmlFreeDoc(d);
         }
     }
-    state.SetBytesProcessed(state.iterations() * corpus_inflated());
+    peaks.report(state);
 }
 BENCHMARK(BM_CorpusBaselineInflateAndLibxml2Parse)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_CorpusLoad(benchmark::State& state) {
     if (corpus().empty()) state.SkipWithError("no real-document corpus");
+    CorpusPeaks peaks;
     for (auto _ : state) {
+        peaks = {};
         for (const auto& f : corpus()) {
+            const std::int64_t mark = qv::bench::heap_mark();
             idml::PackageScene package;
             benchmark::DoNotOptimize(package.load(f.bytes).ok);
+            peaks.add(qv::bench::heap_peak_since(mark), inflated_of(f));
         }
     }
-    state.SetBytesProcessed(state.iterations() * corpus_inflated());
+    peaks.report(state);
 }
 BENCHMARK(BM_CorpusLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
