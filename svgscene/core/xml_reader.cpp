@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "svgscene/core/xml_escape.h"
@@ -80,6 +81,7 @@ void XmlReader::charge(std::uint64_t bytes) {
 Document XmlReader::run() {
     document_.root.nid = next_id_++;
     open_.assign(1, &document_.root);
+    staged_.resize(1);
     while (pos_ < source_.size() && !(budget_ && budget_->exceeded)) {
         if (source_[pos_] != '<') {
             const char* lt = static_cast<const char*>(
@@ -91,18 +93,29 @@ Document XmlReader::run() {
         }
     }
     document_.unclosed += static_cast<std::uint32_t>(open_.size() - 1);
-    open_.clear();
+    close_open_from(0);
     return std::move(document_);
 }
 
-// Appending only touches the top element's children; no other open element lives in that
-// vector, so the pointers on the stack stay valid. Nodes are built in place.
+// Appending only touches the top element's staged children; no other open element lives in
+// that vector, so the pointers on the stack stay valid. Nodes are built in place.
 Node& XmlReader::append(NodeKind kind) {
-    Node& node = open_.back()->children.emplace_back();
+    Node& node = staged_[open_.size() - 1].emplace_back();
     node.kind = kind;
     node.nid = next_id_++;
     charge(sizeof(Node));
     return node;
+}
+
+void XmlReader::close_open_from(std::size_t level) {
+    for (std::size_t k = open_.size(); k-- > level;) {
+        std::vector<Node>& staged = staged_[k];
+        std::vector<Node>& children = open_[k]->children;
+        children.reserve(staged.size());
+        std::move(staged.begin(), staged.end(), std::back_inserter(children));
+        staged.clear();
+    }
+    open_.resize(level);
 }
 
 void XmlReader::read_leaf(NodeKind kind, std::size_t end) {
@@ -167,7 +180,7 @@ void XmlReader::close_element(std::string_view name, std::size_t end) {
     if (match != 0) {
         open_[match]->raw_end_tag.assign(tag);
         charge(heap_bytes(tag.size()));
-        open_.resize(match);  // inner elements were closed implicitly
+        close_open_from(match);  // inner elements were closed implicitly
         pos_ = end;
         return;
     }
@@ -228,7 +241,10 @@ void XmlReader::read_start_tag() {
     } else {
         ++document_.known_elements;
     }
-    if (!node.self_closing) open_.push_back(&node);
+    if (!node.self_closing) {
+        open_.push_back(&node);
+        if (staged_.size() < open_.size()) staged_.resize(open_.size());
+    }
     pos_ = gt + 1;
 }
 

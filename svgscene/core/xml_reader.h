@@ -57,7 +57,15 @@ private:
     std::size_t pos_ = 0;
     Document document_;
     std::uint64_t next_id_ = 1;
+    // Closes the open elements from `level` up (the innermost first), giving each its staged
+    // children in a vector of exactly their number.
+    void close_open_from(std::size_t level);
+
     std::vector<Node*> open_;  // open elements, the root at the bottom
+    // The children read so far of each open element, by its level in open_. A child vector
+    // grown one node at a time holds up to twice the room it needs and moves its nodes at every
+    // growth; these vectors keep their room from element to element instead.
+    std::vector<std::vector<Node>> staged_;
     // Local name -> its slot in other_names, looked up without building a string.
     struct NameHash {
         using is_transparent = void;
