@@ -80,19 +80,21 @@ struct AttrValue {
 // One node of the tree. A node owns its whole subtree by value: copying copies deeply (ids
 // included). Child addresses are not stable across insertions: keep a `nid`, not a pointer.
 // Copying, destroying and walking never recurse, so hostile nesting depth is safe.
+// The fields every walk reads (kind, id, children, name, attributes) come first, so that a walk
+// over a large tree touches one or two cache lines of each node rather than four.
 struct Node {
     NodeKind kind = NodeKind::element;
-    std::string raw;  // source text for kinds 2 to 7
     ElementKind element_kind = ElementKind::other;
-    std::string name;           // qualified tag name as written
+    bool self_closing = false;
+    std::uint64_t nid = 0;
+    std::vector<Node> children;
+    std::string name;  // qualified tag name as written
+    std::vector<Attribute> attrs;
+    std::string raw;            // source text for kinds 2 to 7
     std::string raw_start_tag;  // "<" through ">" when a caller keeps it; the reader does not
                                 // (the tag is written from name, attrs and tail)
     std::string raw_end_tag;    // "</g>" as read; empty when self-closing or closed implicitly
-    bool self_closing = false;
-    std::vector<Attribute> attrs;
-    std::string tail;  // start-tag text after the last attribute through ">"
-    std::uint64_t nid = 0;
-    std::vector<Node> children;
+    std::string tail;           // start-tag text after the last attribute through ">"
 
     Node() = default;
     Node(const Node& other);

@@ -70,7 +70,7 @@ Document parse_document(std::string_view text, ParseBudget& budget) {
 }
 
 XmlReader::XmlReader(std::string_view source, ParseBudget* budget)
-    : source_(source), budget_(budget) {}
+    : budget_(budget), source_(source) {}
 
 void XmlReader::charge(std::uint64_t bytes) {
     if (!budget_) return;
