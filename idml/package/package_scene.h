@@ -191,10 +191,11 @@ inline constexpr std::size_t kMaxPartDepth = 256;
 [[nodiscard]] bool writes_back(const svgscene::Node& root, const std::string& bytes,
                                std::string& scratch);
 // What the trees of one package's XML parts may take in memory, charged while they are parsed.
-// Real documents take about 15 bytes per byte of XML or less, so the largest ones met (16 MB of
-// XML) stay far below; a package of tiny elements that would expand many times more is refused
-// as too large to open before it exhausts memory.
-inline constexpr std::uint64_t kMaxPartTreeBytes = std::uint64_t{1} << 30;
+// Real documents are charged 7 to 9 bytes per byte of XML, so the largest ones met (16 MB of
+// XML, some 140 MB of tree) open with room to spare more than three times over; a package of
+// tiny elements, charged some 60 bytes per byte, is refused as too large to open long before it
+// exhausts memory.
+inline constexpr std::uint64_t kMaxPartTreeBytes = std::uint64_t{512} << 20;
 // True when some element lies more than `limit` levels below the root; walks without recursion.
 [[nodiscard]] bool nests_deeper_than(const svgscene::Node& root, std::size_t limit);
 

@@ -262,6 +262,6 @@ TEST(PackageLoad, RefusesAPackageWhoseTreesWouldExhaustMemory) {
     // Without the budget the trees alone pass 2 GiB.
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    EXPECT_LT(usage.ru_maxrss, 2L << 20) << "peak resident KiB";
+    EXPECT_LT(usage.ru_maxrss, 1L << 20) << "peak resident KiB";
 #endif
 }
