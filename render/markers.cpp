@@ -170,19 +170,18 @@ void Ctx::draw_markers(const Style& style, const Path& outline) {
         if (!marker) continue;
         if (guard && guard->instance_budget <= 0 && guard->budget_noted) return;
         double angle = marker_orientation(*marker, vertices[i], i == 0);
-        draw_marker(*marker, vertices[i], angle, style.stroke_width);
-        if (stats) ++stats->markers;
+        if (draw_marker(*marker, vertices[i], angle, style.stroke_width) && stats) ++stats->markers;
     }
 }
 
-void Ctx::draw_marker(const Node& marker, const MarkerVertex& vertex, double angle,
+bool Ctx::draw_marker(const Node& marker, const MarkerVertex& vertex, double angle,
                       double stroke_width) {
     double mw = strtod_or(marker.attr("markerWidth"), 3);
     double mh = strtod_or(marker.attr("markerHeight"), 3);
-    if (!(mw > 0) || !(mh > 0)) return;
+    if (!(mw > 0) || !(mh > 0)) return false;
     // A marker whose content leads back to itself is drawn once, not again inside itself.
-    if (guard && guard->active_markers.count(&marker)) return;
-    if (!spend_instance_budget(*this, 1)) return;
+    if (guard && guard->active_markers.count(&marker)) return false;
+    if (!spend_instance_budget(*this, 1)) return false;
     bool user_space = keyword(marker.attr("markerUnits")) == "userspaceonuse";
     double ref_x = strtod_or(marker.attr("refX"), 0), ref_y = strtod_or(marker.attr("refY"), 0);
     bool clips = clips_overflow(marker);
@@ -226,6 +225,7 @@ void Ctx::draw_marker(const Node& marker, const MarkerVertex& vertex, double ang
     }
     if (guard) guard->active_markers.erase(&marker);
     c.restore_to_count(saves);
+    return true;
 }
 
 }  // namespace svgscene

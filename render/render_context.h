@@ -35,7 +35,7 @@ struct MarkerVertex;
 // being drawn is not entered again.
 struct DrawGuard {
     static constexpr std::int32_t kMaxDepth = 256;
-    static constexpr std::int64_t kInstanceBudget = 250'000;
+    static constexpr std::int64_t kInstanceBudget = 100'000;
     std::int32_t depth = 0;
     std::int32_t skipped = 0;
     std::int64_t instance_budget = kInstanceBudget;
@@ -131,7 +131,8 @@ struct Ctx {
     // Markers (markers.cpp).
     void draw_markers(const Style& style, const Path& outline);
     [[nodiscard]] const Node* find_marker(const std::string& id) const;
-    void draw_marker(const Node& marker, const MarkerVertex& vertex, double angle,
+    // False when nothing was drawn (no size, already being drawn, budget spent).
+    bool draw_marker(const Node& marker, const MarkerVertex& vertex, double angle,
                      double stroke_width);
 
     // A copy of this context for content drawn again elsewhere (markers, pattern tiles): no

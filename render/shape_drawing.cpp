@@ -90,7 +90,7 @@ void Ctx::draw_shape(const Node& node, const Style& style, const Mat3& matrix) {
     }
     if (!style.visible) return;
     if (guard && guard->inside_instance > 0 &&
-        !spend_instance_budget(*this, 1 + static_cast<std::int64_t>(outline.segments.size() / 64))) {
+        !spend_instance_budget(*this, 1 + static_cast<std::int64_t>(outline.segments.size() / 8))) {
         return;
     }
     gfx::Path path = shape_gfx_path(node, outline);
