@@ -66,6 +66,19 @@ bool clipper_union(const std::vector<const Path*>& outlines, const std::vector<b
 
 }  // namespace
 
+bool union_mixed_rule_paths(const std::vector<Path>& outlines, const std::vector<bool>& even_odd,
+                            double pixel_size, gfx::Path& out) {
+    std::vector<const Path*> all;
+    std::vector<bool> rules;
+    for (std::size_t i = 0; i < outlines.size(); ++i) {
+        all.push_back(&outlines[i]);
+        rules.push_back(i < even_odd.size() && even_odd[i]);
+    }
+    if (all.empty() || !clipper_union(all, rules, pixel_size, out)) return false;
+    out.set_fill_rule(gfx::FillRule::winding);
+    return !out.empty();
+}
+
 bool union_same_rule_paths(const std::vector<Path>& outlines, const std::vector<bool>& even_odd,
                            bool rule_even_odd, double pixel_size, gfx::Path& out) {
     gfx::FillRule rule = rule_even_odd ? gfx::FillRule::even_odd : gfx::FillRule::winding;

@@ -14,4 +14,10 @@ namespace svgscene {
 bool union_same_rule_paths(const std::vector<Path>& outlines, const std::vector<bool>& even_odd,
                            bool rule_even_odd, double pixel_size, gfx::Path& out);
 
+// Unites outlines of both rules, each under its own rule, into one winding outline. Appending
+// an even-odd outline to nonzero ones would fill it by the nonzero rule (and holes of opposite
+// orientation would cancel coverage). False when Clipper cannot (the caller appends instead).
+bool union_mixed_rule_paths(const std::vector<Path>& outlines, const std::vector<bool>& even_odd,
+                            double pixel_size, gfx::Path& out);
+
 }  // namespace svgscene

@@ -167,9 +167,15 @@ bool Ctx::resolve_clip_path(const Node& node, gfx::Path& out) const {
     if (!resolve_clip(root, node, Mat3{}, nullptr, &paths, ids, &rules) || paths.empty()) {
         return false;
     }
-    // Outlines of one rule are united; the even-odd result is appended to the nonzero one,
+    // Outlines of one rule are united. Both rules together unite in one step, each outline
+    // under its own rule; when that fails the even-odd result is appended to the nonzero one,
     // which keeps its rule.
     double px = pixel_size > 0 ? pixel_size : 1.0;
+    bool any_even_odd = false, any_winding = false;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        (i < rules.size() && rules[i] ? any_even_odd : any_winding) = true;
+    }
+    if (any_even_odd && any_winding && union_mixed_rule_paths(paths, rules, px, out)) return true;
     gfx::Path winding, even_odd;
     union_same_rule_paths(paths, rules, false, px, winding);
     union_same_rule_paths(paths, rules, true, px, even_odd);
