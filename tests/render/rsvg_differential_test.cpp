@@ -1,11 +1,11 @@
 // Plain SVG files drawn by the renderer and by rsvg-convert (a test-only reference) must agree
 // within a tolerance. Left out on purpose, because the renderer deliberately differs from SVG
 // there: a root viewBox (it sets the viewport size only), units on stroke widths and dash
-// values (read as bare numbers), patterns whose tile corner is not the content origin in
-// objectBoundingBox content units, radial gradients with a focal point outside the circle or
-// an `fr`, sweep and conical gradients (no SVG form), a pattern viewBox whose aspect differs
-// from its tile's (the reference shifts the content from where the viewBox alignment puts it),
-// symbol content overflowing the instance box (the reference does not clip it), and everything not drawn yet (text, filters, masks).
+// values (read as bare numbers), radial gradients with a focal point outside the circle or an
+// `fr`, sweep and conical gradients (no SVG form); and where the reference differs: a pattern
+// viewBox whose aspect differs from its tile's (the reference shifts the content from where
+// the alignment puts it) and symbol content overflowing the instance box (it does not clip).
+// Not drawn yet: text, filters, masks.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
