@@ -68,12 +68,10 @@ std::shared_ptr<const Image> image_from_surface(const Surface& surface) {
     return image;
 }
 
-std::shared_ptr<const Image> resample_cubic(const Image& image, std::uint32_t width,
-                                            std::uint32_t height) {
-    if (image.width == 0 || image.height == 0 || width == 0 || height == 0 ||
-        width > kMaxImageSide || height > kMaxImageSide) {
-        return nullptr;
-    }
+namespace {
+
+// One pass of pixman's separable convolution along one axis (the other keeps its size).
+std::shared_ptr<Image> convolve_axis(const Image& image, std::uint32_t width, std::uint32_t height) {
     auto out = std::make_shared<Image>();
     out->width = width;
     out->height = height;
@@ -94,16 +92,17 @@ std::shared_ptr<const Image> resample_cubic(const Image& image, std::uint32_t wi
     pixman_transform_t t;
     pixman_transform_init_scale(&t, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy));
     pixman_image_set_transform(src, &t);
-    // Shrinking: the Mitchell kernel widened to the scale samples the source; at 1:1 or larger
-    // it reconstructs between source pixels.
-    bool shrink_x = sx >= 1, shrink_y = sy >= 1;
+    // Shrinking: the Mitchell kernel widened to the scale samples the source; growing, it
+    // reconstructs between source pixels; an axis kept at its size takes one tap (a box one
+    // pixel wide around each pixel centre).
+    auto reconstruct = [](double s) { return s < 1 ? PIXMAN_KERNEL_CUBIC : PIXMAN_KERNEL_IMPULSE; };
+    auto sample = [](double s) {
+        return s > 1 ? PIXMAN_KERNEL_CUBIC : s == 1 ? PIXMAN_KERNEL_BOX : PIXMAN_KERNEL_IMPULSE;
+    };
     int n = 0;
     pixman_fixed_t* params = pixman_filter_create_separable_convolution(
         &n, pixman_double_to_fixed(std::max(sx, 1.0)), pixman_double_to_fixed(std::max(sy, 1.0)),
-        shrink_x ? PIXMAN_KERNEL_IMPULSE : PIXMAN_KERNEL_CUBIC,
-        shrink_y ? PIXMAN_KERNEL_IMPULSE : PIXMAN_KERNEL_CUBIC,
-        shrink_x ? PIXMAN_KERNEL_CUBIC : PIXMAN_KERNEL_IMPULSE,
-        shrink_y ? PIXMAN_KERNEL_CUBIC : PIXMAN_KERNEL_IMPULSE, 4, 4);
+        reconstruct(sx), reconstruct(sy), sample(sx), sample(sy), 4, 4);
     if (params) {
         pixman_image_set_filter(src, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, n);
         std::free(params);
@@ -114,6 +113,22 @@ std::shared_ptr<const Image> resample_cubic(const Image& image, std::uint32_t wi
     pixman_image_unref(src);
     pixman_image_unref(dst);
     return out;
+}
+
+}  // namespace
+
+std::shared_ptr<const Image> resample_cubic(const Image& image, std::uint32_t width,
+                                            std::uint32_t height) {
+    if (image.width == 0 || image.height == 0 || width == 0 || height == 0 ||
+        width > kMaxImageSide || height > kMaxImageSide) {
+        return nullptr;
+    }
+    // The kernel is a product of one-axis kernels: two one-axis passes cost the sum of the
+    // kernel widths per pixel instead of their product.
+    if (width == image.width || height == image.height) return convolve_axis(image, width, height);
+    auto across = convolve_axis(image, width, image.height);
+    if (!across) return nullptr;
+    return convolve_axis(*across, width, height);
 }
 
 std::shared_ptr<const Image> cached_resample_cubic(const Image& image, std::uint32_t width,

@@ -608,7 +608,14 @@ void Canvas::draw_image(const std::shared_ptr<const Image>& image, const Rect& s
     std::shared_ptr<const Image> drawn = image;
     cairo_filter_t filter = CAIRO_FILTER_NEAREST;
     if (sampling != Sampling::nearest) filter = CAIRO_FILTER_BILINEAR;
-    if (sampling == Sampling::cubic) {
+    // Strict source rectangle: a part of the image is drawn from a view of that part, padded at
+    // its own edges, so filtering never reaches the pixels around it.
+    double sub_left = std::max(0.0, std::floor(src.left)), sub_top = std::max(0.0, std::floor(src.top));
+    double sub_right = std::min<double>(image->width, std::ceil(src.right));
+    double sub_bottom = std::min<double>(image->height, std::ceil(src.bottom));
+    bool part = sub_left > 0 || sub_top > 0 || sub_right < image->width || sub_bottom < image->height;
+    if (part && !(sub_right > sub_left && sub_bottom > sub_top)) return;
+    if (sampling == Sampling::cubic && !part) {
         // Resample the whole image to its size on the device, then draw that copy.
         Matrix dm = s.ctm.concat(to_user);
         double ex = std::hypot(dm.a, dm.b), ey = std::hypot(dm.c, dm.d);
@@ -626,6 +633,13 @@ void Canvas::draw_image(const std::shared_ptr<const Image>& image, const Rect& s
     }
     cairo_surface_t* surface = image_surface(*drawn);
     if (!surface) return;
+    if (part) {
+        cairo_surface_t* view = cairo_surface_create_for_rectangle(
+            surface, sub_left, sub_top, sub_right - sub_left, sub_bottom - sub_top);
+        cairo_surface_destroy(surface);
+        surface = view;
+        to_user = to_user.concat(Matrix::translate(sub_left, sub_top));
+    }
     Matrix inv;
     if (!to_user.invert(inv)) {
         cairo_surface_destroy(surface);

@@ -416,4 +416,22 @@ TEST(Images, MakeImagePremultipliesAndShrinksHugeSides) {
     EXPECT_LE(wide->width, gfx::kMaxImageSide);
 }
 
+TEST(Images, CubicResampleKeepsFlatAreasAndUntouchedAxes) {
+    auto ramp = std::make_shared<gfx::Image>();
+    ramp->width = 64;
+    ramp->height = 16;
+    for (std::uint32_t y = 0; y < 16; ++y) {
+        for (std::uint32_t x = 0; x < 64; ++x) ramp->pixels.push_back(0xFF000000u | (y * 16) << 8 | 0x40);
+    }
+    auto small = gfx::resample_cubic(*ramp, 10, 16);  // only the flat axis shrinks
+    ASSERT_TRUE(small);
+    for (std::uint32_t y = 0; y < 16; ++y) {
+        for (std::uint32_t x = 0; x < 10; ++x) EXPECT_EQ(small->pixels[y * 10 + x], ramp->pixels[y * 64]) << x << "," << y;
+    }
+    auto both = gfx::resample_cubic(*ramp, 7, 5);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->pixels.size(), 35u);
+    EXPECT_EQ(gfx::cached_resample_cubic(*ramp, 7, 5), gfx::cached_resample_cubic(*ramp, 7, 5));
+}
+
 }  // namespace
