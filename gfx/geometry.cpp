@@ -7,6 +7,15 @@
 
 namespace gfx {
 
+bool Matrix::invert(Matrix& out) const {
+    double k = det();
+    if (!std::isfinite(k) || std::fabs(k) < 1e-300) return false;
+    Matrix inv{d / k, -b / k, -c / k, a / k, (c * f - d * e) / k, (b * e - a * f) / k};
+    if (!inv.is_drawable()) return false;
+    out = inv;
+    return true;
+}
+
 bool Matrix::is_drawable() const {
     double dt = det();
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d) &&

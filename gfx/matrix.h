@@ -23,6 +23,8 @@ struct Matrix {
     [[nodiscard]] bool is_identity() const {
         return a == 1 && b == 0 && c == 0 && d == 1 && e == 0 && f == 0;
     }
+    // The inverse; false (out unchanged) when singular or not finite.
+    bool invert(Matrix& out) const;
     // Every entry finite and the linear part invertible: what a canvas may be given.
     [[nodiscard]] bool is_drawable() const;
 };

@@ -6,7 +6,8 @@ namespace gfx {
 
 Picture::Picture(std::vector<PictureOp> ops, Rect cull) : ops_(std::move(ops)), cull_(cull) {
     for (const PictureOp& op : ops_) {
-        if (op.kind == PictureOp::Kind::draw_path || op.kind == PictureOp::Kind::draw_picture) {
+        if (op.kind == PictureOp::Kind::draw_path || op.kind == PictureOp::Kind::draw_picture ||
+            op.kind == PictureOp::Kind::draw_image) {
             bounds_.unite(op.rect);
         }
     }
@@ -15,7 +16,10 @@ Picture::Picture(std::vector<PictureOp> ops, Rect cull) : ops_(std::move(ops)), 
 std::size_t Picture::draw_count() const {
     std::size_t n = 0;
     for (const PictureOp& op : ops_) {
-        if (op.kind == PictureOp::Kind::draw_path || op.kind == PictureOp::Kind::draw_picture) ++n;
+        if (op.kind == PictureOp::Kind::draw_path || op.kind == PictureOp::Kind::draw_picture ||
+            op.kind == PictureOp::Kind::draw_image) {
+            ++n;
+        }
     }
     return n;
 }

@@ -11,6 +11,7 @@
 #include "gfx/matrix.h"
 #include "gfx/paint.h"
 #include "gfx/path.h"
+#include "gfx/shader.h"
 
 namespace gfx {
 
@@ -20,7 +21,7 @@ class Picture;
 struct PictureOp {
     enum class Kind : std::uint8_t {
         save, restore, concat, clip_rect, clip_path, clip_out_path, save_layer, draw_path,
-        draw_picture,
+        draw_picture, draw_image,
     };
     Kind kind = Kind::save;
     Matrix matrix;                              // concat
@@ -29,6 +30,11 @@ struct PictureOp {
     std::shared_ptr<const Paint> paint;         // draw_path; save_layer (null: no paint)
     std::shared_ptr<const Picture> picture;     // draw_picture
     bool antialias = true;                      // clips
+    std::shared_ptr<const Image> image;         // draw_image: the image, its source rectangle,
+    Rect src;                                   // destination in `matrix`-free user space,
+    Rect dst;                                   // sampling and opacity
+    Sampling sampling = Sampling::nearest;
+    double alpha = 1;
 };
 
 class Picture {

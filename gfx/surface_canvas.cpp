@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "gfx/device_path.h"
+#include "gfx/image_make.h"
 #include "gfx/picture.h"
 #include "gfx/text_draw.h"
 
@@ -518,9 +519,26 @@ void Canvas::draw_path(const Path& path, const Paint& paint) {
     if (dev.empty()) return;
     bool image_target = cairo_surface_get_type(cairo_get_group_target(cr_)) ==
                         CAIRO_SURFACE_TYPE_IMAGE;
+    const auto* source = dynamic_cast<const SourceShader*>(paint.shader.get());
+    cairo_pattern_t* pattern = nullptr;
+    if (source) {
+        Rect area{std::max(bounds.left, s.clip.left), std::max(bounds.top, s.clip.top),
+                  std::min(bounds.right, s.clip.right), std::min(bounds.bottom, s.clip.bottom)};
+        pattern = source->make_pattern(s.ctm, area);
+        if (!pattern) return;  // a shader that paints nothing
+    }
+    // A shader painted at a paint alpha below one goes through a group faded as a whole.
+    double shader_alpha = pattern ? (paint.argb >> 24) / 255.0 : 1.0;
+    if (shader_alpha < 1) cairo_push_group(cr_);
     emit_path(dev);
-    set_colour(cr_, paint.argb);
-    cairo_set_operator(cr_, to_operator(paint.blend, image_target));
+    if (pattern) {
+        cairo_set_source(cr_, pattern);
+        cairo_pattern_destroy(pattern);
+    } else {
+        set_colour(cr_, paint.argb);
+    }
+    cairo_set_operator(cr_, to_operator(shader_alpha < 1 ? BlendMode::src_over : paint.blend,
+                                        image_target));
     cairo_set_antialias(cr_, paint.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     if (!stroke) {
         cairo_set_fill_rule(cr_, path.fill_rule() == FillRule::even_odd ? CAIRO_FILL_RULE_EVEN_ODD
@@ -549,7 +567,100 @@ void Canvas::draw_path(const Path& path, const Paint& paint) {
         cairo_set_dash(cr_, nullptr, 0, 0);
         sync_matrix();
     }
+    if (shader_alpha < 1) {
+        cairo_pop_group_to_source(cr_);
+        cairo_set_operator(cr_, to_operator(paint.blend, image_target));
+        cairo_paint_with_alpha(cr_, shader_alpha);
+    }
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+}
+
+void Canvas::draw_image(const std::shared_ptr<const Image>& image, const Rect& src, const Rect& dst,
+                        Sampling sampling, double alpha) {
+    if (!image || image->width == 0 || image->height == 0 || !std::isfinite(alpha) || alpha <= 0) {
+        return;
+    }
+    Path box = rect_path(dst.left, dst.top, dst.right, dst.bottom);
+    double sw = src.right - src.left, sh = src.bottom - src.top;
+    if (!(dst.right > dst.left) || !(dst.bottom > dst.top) || !(sw > 0) || !(sh > 0) ||
+        !box.is_finite() || !std::isfinite(sw) || !std::isfinite(sh)) {
+        return;
+    }
+    const State& s = top();
+    if (recorder_) {
+        PictureOp op = make_op(PictureOp::Kind::draw_image);
+        op.image = image;
+        op.src = src;
+        op.dst = dst;
+        op.sampling = sampling;
+        op.alpha = alpha;
+        if (!s.dead) op.rect = box.mapped_bounds(s.ctm);
+        record(std::move(op));
+        return;
+    }
+    if (s.dead) return;
+    Rect bounds = box.mapped_bounds(s.ctm);
+    if (!bounds.intersects(s.clip)) return;
+    // Image pixels → user space.
+    Matrix to_user = Matrix::translate(dst.left, dst.top)
+                         .concat(Matrix::scale((dst.right - dst.left) / sw, (dst.bottom - dst.top) / sh))
+                         .concat(Matrix::translate(-src.left, -src.top));
+    std::shared_ptr<const Image> drawn = image;
+    cairo_filter_t filter = CAIRO_FILTER_NEAREST;
+    if (sampling != Sampling::nearest) filter = CAIRO_FILTER_BILINEAR;
+    // Strict source rectangle: a part of the image is drawn from a view of that part, padded at
+    // its own edges, so filtering never reaches the pixels around it.
+    double sub_left = std::max(0.0, std::floor(src.left)), sub_top = std::max(0.0, std::floor(src.top));
+    double sub_right = std::min<double>(image->width, std::ceil(src.right));
+    double sub_bottom = std::min<double>(image->height, std::ceil(src.bottom));
+    bool part = sub_left > 0 || sub_top > 0 || sub_right < image->width || sub_bottom < image->height;
+    if (part && !(sub_right > sub_left && sub_bottom > sub_top)) return;
+    if (sampling == Sampling::cubic && !part) {
+        // Resample the whole image to its size on the device, then draw that copy.
+        Matrix dm = s.ctm.concat(to_user);
+        double ex = std::hypot(dm.a, dm.b), ey = std::hypot(dm.c, dm.d);
+        double tw = std::ceil(image->width * ex - 1e-6), th = std::ceil(image->height * ey - 1e-6);
+        if (tw >= 1 && th >= 1 && tw <= kMaxImageSide && th <= kMaxImageSide &&
+            (tw != image->width || th != image->height)) {
+            if (auto copy = cached_resample_cubic(*image, static_cast<std::uint32_t>(tw),
+                                                  static_cast<std::uint32_t>(th))) {
+                to_user = to_user.concat(Matrix::scale(image->width / tw, image->height / th));
+                drawn = copy;
+            }
+        } else if (tw == image->width && th == image->height) {
+            filter = CAIRO_FILTER_NEAREST;  // one image pixel per device pixel
+        }
+    }
+    cairo_surface_t* surface = image_surface(*drawn);
+    if (!surface) return;
+    if (part) {
+        cairo_surface_t* view = cairo_surface_create_for_rectangle(
+            surface, sub_left, sub_top, sub_right - sub_left, sub_bottom - sub_top);
+        cairo_surface_destroy(surface);
+        surface = view;
+        to_user = to_user.concat(Matrix::translate(sub_left, sub_top));
+    }
+    Matrix inv;
+    if (!to_user.invert(inv)) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    Rect keep = s.clip;
+    keep.outset(2);
+    Path dev;
+    device_path(box, keep, false, dev);
+    cairo_save(cr_);
+    emit_path(dev);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    cairo_clip(cr_);
+    cairo_pattern_t* pattern = surface_pattern(surface, inv, CAIRO_EXTEND_PAD, filter);
+    cairo_set_source(cr_, pattern);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    cairo_paint_with_alpha(cr_, std::min(alpha, 1.0));
+    cairo_restore(cr_);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
 }
 
 void Canvas::draw_picture(const Picture& picture) {
@@ -595,6 +706,9 @@ void Canvas::replay(const Picture& picture) {
                 break;
             case PictureOp::Kind::draw_picture:
                 if (visible(op.rect)) draw_picture(*op.picture);
+                break;
+            case PictureOp::Kind::draw_image:
+                if (visible(op.rect)) draw_image(op.image, op.src, op.dst, op.sampling, op.alpha);
                 break;
         }
     }

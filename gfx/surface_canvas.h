@@ -13,6 +13,7 @@
 #include "gfx/matrix.h"
 #include "gfx/paint.h"
 #include "gfx/path.h"
+#include "gfx/shader.h"
 #include "gfx/surface.h"
 
 typedef struct _cairo cairo_t;
@@ -70,6 +71,12 @@ public:
     void draw_path(const Path& path, const Paint& paint);
     // Replays a recorded picture under the current matrix and clip.
     void draw_picture(const Picture& picture);
+    // Draws the `src` rectangle of the image (image pixels) into `dst` (user space), sampled
+    // as asked, with an opacity; nothing outside `dst` is touched (the source edges are padded,
+    // never blended with neighbouring pixels). Cubic sampling draws a resampled copy kept with
+    // the image for its device size.
+    void draw_image(const std::shared_ptr<const Image>& image, const Rect& src, const Rect& dst,
+                    Sampling sampling, double alpha);
 
     void fill_rect(double left, double top, double right, double bottom, std::uint32_t argb);
     void stroke_line(double x0, double y0, double x1, double y1, std::uint32_t argb, double width,

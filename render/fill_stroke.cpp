@@ -1,7 +1,9 @@
 // The fill and stroke steps of a shape: the resolved paint becomes a drawing paint.
 #include <cmath>
 
+#include "render/gradients.h"
 #include "render/paint_value.h"
+#include "render/patterns.h"
 #include "render/shape_drawing.h"
 
 namespace svgscene {
@@ -14,18 +16,30 @@ struct PaintFields {
     double opacity;
 };
 
-// A paint-server reference. Gradients, patterns and meshes come with their own drawing: until
-// then every reference falls back to the paint's colour, and only ids that name no paint
-// server are unresolved.
-bool reference_is_paint_server(const Ctx& ctx, const std::string& reference) {
+// Resolves a paint-server reference into a shader. `resolved` is false when the id names no
+// paint server; a server that paints nothing gives no shader. Meshes come with their own drawing:
+// until then they give no shader either.
+std::shared_ptr<const gfx::Shader> paint_server_shader(Ctx& ctx, const std::string& reference,
+                                                       const Rect& box, double g, bool& resolved) {
+    resolved = false;
     const Node* target = ctx.node_by_id(reference);
-    if (!target) return false;
+    if (!target) return nullptr;
     switch (target->element_kind) {
         case ElementKind::linear_gradient:
-        case ElementKind::radial_gradient:
-        case ElementKind::pattern:
-        case ElementKind::meshgradient: return true;
-        default: return false;
+        case ElementKind::radial_gradient: {
+            resolved = true;
+            auto shader = gradient_shader(ctx, *target, box, g);
+            if (shader && ctx.stats) ++ctx.stats->gradients;
+            return shader;
+        }
+        case ElementKind::pattern: {
+            resolved = true;
+            auto shader = pattern_shader(ctx, *target, box);
+            if (shader && ctx.stats) ++ctx.stats->patterns;
+            return shader;
+        }
+        case ElementKind::meshgradient: resolved = true; return nullptr;
+        default: return nullptr;
     }
 }
 
@@ -41,6 +55,10 @@ gfx::Paint base_paint(const Ctx& ctx, const Node& shape, bool is_fill) {
 }
 
 void set_colour(const Ctx& ctx, gfx::Paint& paint, const PaintFields& p, double g, bool by_reference) {
+    if (paint.shader) {
+        paint.set_alpha(p.opacity);
+        return;
+    }
     paint.argb = color_with_opacity(p.colour, by_reference ? g * p.opacity : p.opacity);
     if (!by_reference && ctx.recolouring && ctx.recolour && *ctx.recolour && !paint.shader) {
         // The shape takes the recoloured colour and keeps its own alpha.
@@ -52,20 +70,22 @@ void set_colour(const Ctx& ctx, gfx::Paint& paint, const PaintFields& p, double 
 }  // namespace
 
 void draw_shape_fill(Ctx& ctx, const Style& style, const Node& shape, const gfx::Path& outline,
-                     const Rect&, double folded_opacity) {
+                     const Rect& box, double folded_opacity) {
     if (style.fill_none) return;
     PaintFields p{style.fill_none, style.fill_colour, style.fill_reference, style.fill_opacity};
     gfx::Paint paint = base_paint(ctx, shape, true);
     bool by_reference = !p.reference.empty();
-    if (by_reference && !reference_is_paint_server(ctx, p.reference) && ctx.stats) {
-        ctx.stats->note("paint-unresolved");
+    if (by_reference) {
+        bool resolved = false;
+        paint.shader = paint_server_shader(ctx, p.reference, box, folded_opacity, resolved);
+        if (!resolved && ctx.stats) ctx.stats->note("paint-unresolved");
     }
     set_colour(ctx, paint, p, folded_opacity, by_reference);
     ctx.canvas->draw_path(outline, paint);
 }
 
 void draw_shape_stroke(Ctx& ctx, const Style& style, const Node& shape, const gfx::Path& outline,
-                       const Rect&, int alignment, double scaled_width, double stroke_scale,
+                       const Rect& box, int alignment, double scaled_width, double stroke_scale,
                        bool non_scaling, double folded_opacity) {
     if (style.stroke_none || !(style.stroke_width > 0)) return;
     gfx::Canvas& canvas = *ctx.canvas;
@@ -96,6 +116,10 @@ void draw_shape_stroke(Ctx& ctx, const Style& style, const Node& shape, const gf
         paint.dash_offset = style.dash_offset * stroke_scale;
     }
     if (non_scaling && ctx.stats) ++ctx.stats->non_scaling_strokes;
+    if (!p.reference.empty()) {
+        bool resolved = false;
+        paint.shader = paint_server_shader(ctx, p.reference, box, folded_opacity, resolved);
+    }
     set_colour(ctx, paint, p, folded_opacity, !p.reference.empty());
     canvas.draw_path(outline, paint);
     canvas.restore_to_count(saves);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "render/clip_union.h"
 #include "render/placed_graphic_provider.h"
 #include "render/render_context.h"
 #include "render/render_helpers.h"
@@ -166,16 +167,18 @@ bool Ctx::resolve_clip_path(const Node& node, gfx::Path& out) const {
     if (!resolve_clip(root, node, Mat3{}, nullptr, &paths, ids, &rules) || paths.empty()) {
         return false;
     }
-    // Same-rule outlines are appended (their union comes with path operations); then the
-    // even-odd outlines are appended to the winding ones, which keep their rule.
-    gfx::Path winding, even_odd;
+    // Outlines of one rule are united. Both rules together unite in one step, each outline
+    // under its own rule; when that fails the even-odd result is appended to the nonzero one,
+    // which keeps its rule.
+    double px = pixel_size > 0 ? pixel_size : 1.0;
+    bool any_even_odd = false, any_winding = false;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        bool eo = i < rules.size() && rules[i];
-        gfx::Path p = to_gfx_path(paths[i], eo ? gfx::FillRule::even_odd : gfx::FillRule::winding);
-        (eo ? even_odd : winding).append(p);
+        (i < rules.size() && rules[i] ? any_even_odd : any_winding) = true;
     }
-    winding.set_fill_rule(gfx::FillRule::winding);
-    even_odd.set_fill_rule(gfx::FillRule::even_odd);
+    if (any_even_odd && any_winding && union_mixed_rule_paths(paths, rules, px, out)) return true;
+    gfx::Path winding, even_odd;
+    union_same_rule_paths(paths, rules, false, px, winding);
+    union_same_rule_paths(paths, rules, true, px, even_odd);
     if (winding.empty() && even_odd.empty()) return false;
     if (winding.empty()) {
         out = even_odd;
@@ -201,12 +204,7 @@ void Ctx::draw_missing_image_box(const Rect& rect) {
     paint.style = gfx::PaintStyle::stroke;
     paint.argb = 0xFF808080u;
     paint.stroke_width = (pixel_size > 0 ? pixel_size : 1.0) / 2;
-    gfx::Path box;
-    box.move_to(rect.left, rect.top);
-    box.line_to(rect.right, rect.top);
-    box.line_to(rect.right, rect.bottom);
-    box.line_to(rect.left, rect.bottom);
-    box.close();
+    gfx::Path box = rect_gfx_path(rect);
     box.move_to(rect.left, rect.top);
     box.line_to(rect.right, rect.bottom);
     box.move_to(rect.right, rect.top);
@@ -216,12 +214,12 @@ void Ctx::draw_missing_image_box(const Rect& rect) {
 
 void Ctx::draw_group(const Node& node, const Style& style, const Mat3& matrix, int depth) {
     if (outline_mode && is_placed_graphic_group(node)) {
-        draw_frame_outline_box(node);
+        draw_frame_outline_box(node, matrix);
         return;
     }
     if (!outline_mode && is_placed_graphic_group(node) &&
         placed_graphic_greyed_out(first_image_link(node))) {
-        draw_frame_placeholder(node);
+        draw_frame_placeholder(node, matrix);
         return;
     }
     gfx::Canvas& c = *canvas;

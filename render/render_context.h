@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,19 +21,33 @@
 namespace svgscene {
 
 class PlacedGraphicProvider;
+struct MarkerVertex;
 
 // Drawing nests once per group level and again through every later re-entry (use, markers,
 // patterns, masks). The limit keeps the deepest nesting within the smallest thread stack the
 // renderer runs on (1 MiB worker threads, a few KiB per level); deeper content is skipped with
 // a note. Shared by every copy of a pass context.
+//
+// Depth alone does not bound instances: a group holding two uses of itself draws 2^32 of them,
+// and markers and pattern tiles restart their use depth. Every instance (use content, marker,
+// pattern tile) and every shape drawn inside one spends the pass-wide instance budget; past it
+// no further instance content is drawn and the pass notes it once. A marker or pattern already
+// being drawn is not entered again.
 struct DrawGuard {
     static constexpr std::int32_t kMaxDepth = 256;
+    static constexpr std::int64_t kInstanceBudget = 100'000;
     std::int32_t depth = 0;
     std::int32_t skipped = 0;
+    std::int64_t instance_budget = kInstanceBudget;
+    bool budget_noted = false;
+    std::int32_t inside_instance = 0;
+    std::unordered_set<const Node*> active_markers;
+    std::unordered_set<const Node*> active_patterns;
 };
 
-// Note text for content skipped below the nesting limit.
+// Note texts for content skipped below the nesting limit and past the instance budget.
 inline const char* const kNoteTooDeep = "nesting-too-deep";
+inline const char* const kNoteInstanceBudget = "instance-budget-exceeded";
 
 struct Ctx {
     gfx::Canvas* canvas = nullptr;
@@ -104,14 +119,49 @@ struct Ctx {
     bool apply_clip_path(const Node& node);
     void draw_missing_image_box(const Rect& rect);
 
-    // Drawing of later kinds and effects (declared_drawing.cpp): they draw nothing yet.
+    // Images and placed-graphic placeholders (image_drawing.cpp).
     void draw_image(const Node& node, const Style& parent_style, const Mat3& matrix);
+    std::shared_ptr<const gfx::Image> image_for_node(const Node& node);
+    void draw_frame_placeholder(const Node& group, const Mat3& matrix);
+    void draw_frame_outline_box(const Node& group, const Mat3& matrix);
+
+    // Use and symbol instances (use_instances.cpp).
     void draw_use(const Node& node, const Style& parent_style, const Mat3& matrix, int use_depth);
-    void draw_text_element(const Node& node, const Style& parent_style, const Mat3& matrix);
+
+    // Markers (markers.cpp).
     void draw_markers(const Style& style, const Path& outline);
+    [[nodiscard]] const Node* find_marker(const std::string& id) const;
+    // False when nothing was drawn (no size, already being drawn, budget spent).
+    bool draw_marker(const Node& marker, const MarkerVertex& vertex, double angle,
+                     double stroke_width);
+
+    // A copy of this context for content drawn again elsewhere (markers, pattern tiles): no
+    // world boxes, no selection or paint-order filters.
+    [[nodiscard]] Ctx instance_copy() const;
+
+    // Drawing of later kinds and effects (declared_drawing.cpp): they draw nothing yet.
+    void draw_text_element(const Node& node, const Style& parent_style, const Mat3& matrix);
     bool apply_filter(const Node& node, const Rect& local_bounds);
-    void draw_frame_outline_box(const Node& node);
-    void draw_frame_placeholder(const Node& node);
+};
+
+// Spends `units` of the pass's instance budget; false (noted once per pass) when it is spent.
+bool spend_instance_budget(Ctx& ctx, std::int64_t units);
+
+// Marks content drawn inside an instance for the duration of a scope (shapes drawn there spend
+// the budget too).
+class InstanceScope {
+public:
+    explicit InstanceScope(Ctx& ctx) : guard_(ctx.guard) {
+        if (guard_) ++guard_->inside_instance;
+    }
+    ~InstanceScope() {
+        if (guard_) --guard_->inside_instance;
+    }
+    InstanceScope(const InstanceScope&) = delete;
+    InstanceScope& operator=(const InstanceScope&) = delete;
+
+private:
+    DrawGuard* guard_;
 };
 
 // Opens one nesting level on the pass guard; `ok()` is false (and the skip noted once per

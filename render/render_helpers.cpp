@@ -159,6 +159,16 @@ void subtree_ink_bounds(const Node& node, const Mat3& matrix, Rect& out, double 
     }
 }
 
+gfx::Path rect_gfx_path(const Rect& r) {
+    gfx::Path p;
+    p.move_to(r.left, r.top);
+    p.line_to(r.right, r.top);
+    p.line_to(r.right, r.bottom);
+    p.line_to(r.left, r.bottom);
+    p.close();
+    return p;
+}
+
 gfx::Matrix to_gfx_matrix(const Mat3& m) { return gfx::Matrix{m.a, m.b, m.c, m.d, m.e, m.f}; }
 
 gfx::Path to_gfx_path(const Path& path, gfx::FillRule rule) {

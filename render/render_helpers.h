@@ -34,6 +34,8 @@ void subtree_ink_bounds(const Node& node, const Mat3& matrix, Rect& out, double 
 [[nodiscard]] double halo_extent(const Node& node, const Mat3& matrix);
 
 [[nodiscard]] gfx::Matrix to_gfx_matrix(const Mat3& m);
+// The closed outline of a rectangle, clockwise from its top-left corner.
+[[nodiscard]] gfx::Path rect_gfx_path(const Rect& r);
 // The scene outline as a drawing path (arcs through arc_to_cubics).
 [[nodiscard]] gfx::Path to_gfx_path(const Path& path, gfx::FillRule rule);
 

@@ -61,6 +61,30 @@ DepthScope::DepthScope(Ctx& ctx) : guard_(ctx.guard) {
     ++guard_->depth;
 }
 
+bool spend_instance_budget(Ctx& ctx, std::int64_t units) {
+    DrawGuard* g = ctx.guard;
+    if (!g) return true;
+    if (g->instance_budget >= units) {
+        g->instance_budget -= units;
+        return true;
+    }
+    g->instance_budget = 0;
+    if (!g->budget_noted) {
+        g->budget_noted = true;
+        if (ctx.stats) ctx.stats->note(kNoteInstanceBudget);
+    }
+    return false;
+}
+
+Ctx Ctx::instance_copy() const {
+    Ctx copy = *this;
+    copy.drawn_bounds = nullptr;
+    copy.selection = nullptr;
+    copy.selection_mode = 0;
+    copy.order = nullptr;
+    return copy;
+}
+
 DepthScope::~DepthScope() {
     if (guard_) --guard_->depth;
 }

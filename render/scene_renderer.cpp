@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "render/image_sources.h"
 #include "render/placed_graphic_provider.h"
 #include "render/render_context.h"
 
@@ -54,9 +55,7 @@ void SceneRenderer::on_applied(const ChangeSet&, Direction, const std::set<std::
 void SceneRenderer::prime_image_textures(void* gpu_context, bool incremental) {
     if (!image_cache) return;
     ImageCache& cache = *image_cache;
-    // The raster level of the pixel size and the per-node priming step come with image drawing;
-    // the generation and pruning rules hold already.
-    std::int32_t level = 1;
+    std::int32_t level = raster_scale_level(pixel_size);
     PlacedGraphicProvider* provider = placed_graphics;
     std::uint64_t provider_generation = provider ? provider->generation() : 0;
     if (level != cache.primed_raster_level || provider != cache.primed_provider ||
@@ -66,21 +65,26 @@ void SceneRenderer::prime_image_textures(void* gpu_context, bool incremental) {
         cache.primed_provider = provider;
         cache.primed_provider_generation = provider_generation;
     }
-    if (!(incremental && prepared->valid)) ++cache.generation;
+    bool reuse = incremental && prepared->valid;
+    if (!reuse) ++cache.generation;
     std::unordered_set<std::uint64_t> visited;
-    if (incremental && prepared->valid) {
-        for (const Node* image : prepared->images) visited.insert(image->nid);
+    ImagePriming run;
+    run.cache = &cache;
+    run.visited = &visited;
+    run.reuse = reuse;
+    run.generation = cache.generation;
+    run.gpu_context = gpu_context;  // no GPU on this platform: nothing is uploaded
+    run.pixel_size = pixel_size;
+    run.provider = provider;
+    run.document_folder = &document_folder;
+    if (reuse) {
+        for (const Node* image : prepared->images) prime_image_entry(run, *image);
     } else if (document) {
-        document->root.for_each_element([&](const Node& n) {
-            if (n.element_kind == ElementKind::image && n.nid != 0) visited.insert(n.nid);
-        });
+        prime_image_entry(run, document->root);
     }
-    if (visited.size() < cache.entries.size()) {
-        for (auto it = cache.entries.begin(); it != cache.entries.end();) {
-            it = visited.count(it->first) ? std::next(it) : cache.entries.erase(it);
-        }
+    for (auto it = cache.entries.begin(); it != cache.entries.end();) {
+        it = visited.count(it->first) ? std::next(it) : cache.entries.erase(it);
     }
-    (void)gpu_context;  // no GPU context on this platform: nothing to release
 }
 
 std::shared_ptr<const gfx::Image> SceneRenderer::image_texture(std::uint64_t node_id) const {

@@ -59,7 +59,9 @@ public:
     static void draw_node(Ctx& ctx, const Node& node, const Style& parent_style,
                           const Mat3& parent_world, int use_depth);
 
-    // Keeps the image entries the priming step visits; the step itself comes with images.
+    // Confirms or refreshes the image cache entries before a pass (decoding href images whose
+    // key changed) and drops the entries of images no longer in the document. Without a GPU
+    // nothing is uploaded; image_texture answers the cached image.
     void prime_image_textures(void* gpu_context, bool incremental);
     [[nodiscard]] std::shared_ptr<const gfx::Image> image_texture(std::uint64_t node_id) const;
     std::size_t forget_images_of(const std::string& source);

@@ -89,6 +89,10 @@ void Ctx::draw_shape(const Node& node, const Style& style, const Mat3& matrix) {
         (*drawn_bounds)[node.nid] = box;
     }
     if (!style.visible) return;
+    if (guard && guard->inside_instance > 0 &&
+        !spend_instance_budget(*this, 1 + static_cast<std::int64_t>(outline.segments.size() / 8))) {
+        return;
+    }
     gfx::Path path = shape_gfx_path(node, outline);
     path.set_fill_rule(style.even_odd_fill ? gfx::FillRule::even_odd : gfx::FillRule::winding);
     int before_clip = canvas->save_count();

@@ -15,6 +15,7 @@ packages=(
   # platform and graphics layers
   libglib2.0-dev libgtk-3-dev libcairo2-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev
   libpng-dev libjpeg62-turbo-dev libgif-dev libwebp-dev libtiff-dev liblcms2-dev libicu-dev
+  libpixman-1-dev libpolyclipping-dev
   libharfbuzz-bin  # hb-shape: the reference the shaping tests compare with
   # fixed fonts for deterministic text (IPAex Gothic for CJK), fontTools for the generated
   # fixture fonts, and a display for the windowed tests

@@ -1,8 +1,11 @@
 // Plain SVG files drawn by the renderer and by rsvg-convert (a test-only reference) must agree
 // within a tolerance. Left out on purpose, because the renderer deliberately differs from SVG
 // there: a root viewBox (it sets the viewport size only), units on stroke widths and dash
-// values (read as bare numbers), and everything not drawn yet (gradients, patterns, text,
-// images, use, markers, filters, masks).
+// values (read as bare numbers), radial gradients with a focal point outside the circle or an
+// `fr`, sweep and conical gradients (no SVG form); and where the reference differs: a pattern
+// viewBox whose aspect differs from its tile's (the reference shifts the content from where
+// the alignment puts it) and symbol content overflowing the instance box (it does not clip).
+// Not drawn yet: text, filters, masks.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,6 +43,11 @@ TEST(RsvgDifferential, PlainSvgAgreesWithTheReference) {
         {"clip_path", R"x(<defs><clipPath id="c"><circle cx="48" cy="48" r="30"/></clipPath></defs><g clip-path="url(#c)"><rect width="96" height="48" fill="red"/><rect y="48" width="96" height="48" fill="blue"/></g>)x"},
         {"blend", R"x(<rect width="96" height="96" fill="#dd8844"/><g style="mix-blend-mode:multiply"><circle cx="40" cy="40" r="30" fill="#44aadd"/></g><g style="mix-blend-mode:screen"><circle cx="60" cy="60" r="30" fill="#4444aa"/></g>)x"},
         {"style_and_current_color", R"x(<g style="color: #228822; fill: currentColor; stroke: black; stroke-width: 2"><rect x="10" y="10" width="30" height="30"/><rect x="50" y="50" width="30" height="30" style="fill:none;stroke:currentColor;stroke-width:5"/></g>)x"},
+        {"linear_gradients", R"x(<defs><linearGradient id="a"><stop offset="0.1" stop-color="red"/><stop offset="0.6" stop-color="gold"/><stop offset="0.9" stop-color="navy"/></linearGradient><linearGradient id="b" href="#a" x2="0.25" spreadMethod="reflect"/><linearGradient id="c" href="#a" gradientUnits="userSpaceOnUse" x1="0" y1="60" x2="20" y2="96" spreadMethod="repeat"/></defs><rect x="4" y="4" width="88" height="24" fill="url(#a)"/><rect x="4" y="32" width="88" height="24" fill="url(#b)"/><rect x="4" y="60" width="88" height="32" fill="url(#c)" stroke="url(#a)" stroke-width="4"/>)x"},
+        {"radial_gradients", R"x(<defs><radialGradient id="r" cx="0.5" cy="0.5" r="0.4" fx="0.35" fy="0.4"><stop offset="0" stop-color="white"/><stop offset="1" stop-color="teal"/></radialGradient><radialGradient id="s" r="0.2" spreadMethod="repeat" gradientTransform="rotate(30 0.5 0.5) scale(1 0.6)"><stop offset="0" stop-color="orange"/><stop offset="1" stop-color="purple" stop-opacity="0.5"/></radialGradient></defs><circle cx="28" cy="28" r="24" fill="url(#r)"/><rect x="4" y="54" width="88" height="38" fill="url(#s)"/>)x"},
+        {"patterns", R"x(<defs><pattern id="p" patternUnits="userSpaceOnUse" width="16" height="16"><rect width="8" height="8" fill="crimson"/><circle cx="12" cy="12" r="3" fill="navy"/></pattern><pattern id="q" width="0.25" height="0.5" viewBox="0 0 12 10"><path d="M0 0 L10 10 M10 0 L0 10" stroke="green" stroke-width="2"/></pattern></defs><rect x="0" y="0" width="96" height="48" fill="url(#p)"/><rect x="0" y="52" width="96" height="40" fill="url(#q)"/>)x"},
+        {"markers", R"x(<defs><marker id="arrow" viewBox="0 0 10 10" refX="5" refY="5" markerWidth="4" markerHeight="4" orient="auto"><path d="M0 0 L10 5 L0 10 z" fill="crimson"/></marker><marker id="dot" markerWidth="6" markerHeight="6" refX="3" refY="3" markerUnits="userSpaceOnUse"><circle cx="3" cy="3" r="2.5" fill="navy"/></marker></defs><polyline points="10,80 30,20 60,60 86,16" fill="none" stroke="black" stroke-width="2" marker-start="url(#dot)" marker-mid="url(#dot)" marker-end="url(#arrow)"/><path d="M10 90 Q 48 60 86 90" fill="none" stroke="gray" stroke-width="3" marker-end="url(#arrow)"/>)x"},
+        {"use_and_symbols", R"x(<defs><g id="pair"><rect width="10" height="10" fill="teal"/><circle cx="15" cy="5" r="5" fill="orange" opacity="0.7"/></g><symbol id="s" viewBox="0 0 10 10"><circle cx="5" cy="5" r="5" fill="purple"/><rect width="4" height="4"/></symbol></defs><use href="#pair" x="6" y="6"/><use href="#pair" transform="rotate(20) translate(40 10)"/><use href="#s" x="4" y="40" width="60" height="30"/><use href="#s" x="60" y="60" width="30" height="30" fill="red"/>)x"},
         {"visibility_display", R"x(<g visibility="hidden"><rect width="96" height="96" fill="red"/><rect x="20" y="20" width="20" height="20" fill="blue" visibility="visible"/></g><rect x="50" y="50" width="30" height="30" fill="red" style="display:none"/>)x"},
     };
     qv::test::TempDir dir;
