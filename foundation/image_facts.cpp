@@ -12,6 +12,7 @@
 #include "foundation/image_metadata.h"
 #include "foundation/text_encoding.h"
 #include "gfx/byte_reader.h"
+#include "gfx/image_resources.h"
 
 namespace qv {
 namespace {
@@ -211,25 +212,17 @@ bool psd_image_info(const std::uint8_t* data, std::size_t size, ovraqv::ImageInf
     const std::uint64_t color_len = b.be32(26);
     const std::uint64_t start = 34 + color_len;
     if (size < start) return true;
-    const std::uint64_t end = start + b.be32(30 + color_len);
-    std::uint64_t at = start;
-    while (at < end && b.has(at, 12)) {
-        if (!has_prefix(data, size, at, "8BIM")) break;
-        const std::uint32_t id = b.be16(at + 4);
-        const std::uint64_t name_len = b.u8(at + 6);
-        const std::uint64_t size_at = at + 6 + ((name_len + 2) & ~std::uint64_t{1});
-        if (!b.has(size_at, 4)) break;
-        const std::uint64_t data_size = b.be32(size_at);
-        const std::uint64_t data_at = size_at + 4;
-        if (id == 0x03ed && data_size >= 16 && b.has(data_at, 16)) {
-            const double x = b.be32(data_at) / 65536.0, y = b.be32(data_at + 8) / 65536.0;
-            if (x > 0) out->dpi_x = x;
-            if (y > 0) out->dpi_y = y;
-            break;
-        }
-        at = data_at + data_size + (data_size & 1);
-        if (!b.has(at, 12)) break;
-    }
+    std::uint64_t length = b.be32(30 + color_len);
+    if (length > size - start) length = size - start;
+    gfx::walk_image_resources(data + start, static_cast<std::size_t>(length),
+                              [&](const gfx::ImageResourceBlock& block) {
+                                  if (block.id != 0x03ed || block.data_size < 16) return true;
+                                  const gfx::Bytes r{block.data, block.data_size};
+                                  const double x = r.be32(0) / 65536.0, y = r.be32(8) / 65536.0;
+                                  if (x > 0) out->dpi_x = x;
+                                  if (y > 0) out->dpi_y = y;
+                                  return false;
+                              });
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "gfx/byte_reader.h"
 #include "gfx/cmyk_to_rgb.h"
+#include "gfx/image_resources.h"
 #include "gfx/image_row_scaler.h"
 
 namespace gfx {
@@ -118,19 +119,14 @@ public:
 
 private:
     void read_icc(const Bytes& b, std::uint64_t at, std::uint64_t len) {
-        const std::uint64_t end = at + len;
-        while (at + 12 <= end && b.has(at, 12) && b.be32(at) == 0x3842494d) {  // "8BIM"
-            const std::uint32_t id = b.be16(at + 4);
-            const std::uint64_t name_len = b.u8(at + 6);
-            const std::uint64_t size_at = at + 6 + ((name_len + 2) & ~std::uint64_t{1});
-            if (!b.has(size_at, 4)) return;
-            const std::uint64_t size = b.be32(size_at);
-            if (id == 0x040f && b.has(size_at + 4, size)) {
-                icc_.assign(data_ + size_at + 4, data_ + size_at + 4 + size);
-                return;
-            }
-            at = size_at + 4 + size + (size & 1);
-        }
+        if (at > b.size) return;
+        if (len > b.size - at) len = b.size - at;
+        walk_image_resources(data_ + at, static_cast<std::size_t>(len),
+                             [&](const ImageResourceBlock& block) {
+                                 if (block.id != 0x040f) return true;
+                                 icc_.assign(block.data, block.data + block.data_size);
+                                 return false;
+                             });
     }
 
     std::size_t row_bytes() const { return (static_cast<std::size_t>(width_) * depth_ + 7) / 8; }
