@@ -17,6 +17,7 @@
 namespace idml {
 
 class DocModel;
+struct TextWrapPref;
 
 // Kinds of page items by element name; 7 is every other name.
 enum ItemKind : std::int32_t {
@@ -93,6 +94,8 @@ struct PageItemModel {
     [[nodiscard]] std::optional<std::int32_t> page_number_start() const;
     // The page's MarginPreference child; the defaults when there is none.
     [[nodiscard]] MarginPreferenceInfo margin_preference() const;
+    // The text wrap in effect for the item, object style applied (text_wrap.cpp).
+    [[nodiscard]] TextWrapPref text_wrap_pref() const;
 };
 
 struct MasterSpreadModel;
