@@ -145,6 +145,11 @@ public:
     [[nodiscard]] PasteboardPref pasteboard_preference();
     [[nodiscard]] std::optional<std::string> page_item_default(const std::string& name);
 
+    // The page-layout report (layout_report.cpp): built once per package revision, handed out
+    // with the current page's index spliced in.
+    void build_layout_report();
+    [[nodiscard]] std::string layout_snapshot_json(std::int32_t current_page_index);
+
     // The cache fields, public for the readers of other subsystems that maintain their own
     // share of them (text frames, the layout report) and for tests.
     std::uint64_t seen_revision = 0;
