@@ -101,7 +101,9 @@ TEST(WrapContourReal, ContoursLieInsideTheirGrownBounds) {
                         EXPECT_GE(b.spans.front().left, rect.x - grow(pref.offset_left)) << self;
                         EXPECT_LE(b.spans.back().right, rect.x + rect.width + grow(pref.offset_right)) << self;
                     }
-                    if (rect.width > 0 && rect.height > 0 && !pref.inverse) EXPECT_FALSE(c.bands.empty()) << self;
+                    if (rect.width > 0 && rect.height > 0 && !pref.inverse) {
+                        EXPECT_FALSE(c.bands.empty()) << self;
+                    }
                     ++checked;
                 });
             }
