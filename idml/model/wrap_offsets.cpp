@@ -19,15 +19,16 @@ double half_chord(double r, double d) {
     return r * std::sqrt(std::max(1 - q * q, 0.0));
 }
 
-// Appends a strip, extending the last band when it meets it with exactly the same spans.
+// Appends a strip, extending the last band when it meets it with exactly the same spans; the
+// spans are copied only when a new band starts, so a caller can reuse its scratch list.
 void append_strip(std::vector<WrapBand>& out, double top, double bottom,
-                  std::vector<WrapSpan>&& spans) {
+                  const std::vector<WrapSpan>& spans) {
     if (!out.empty() && std::fabs(out.back().bottom - top) <= 1e-9 &&
         same_spans(out.back().spans, spans)) {
         out.back().bottom = bottom;
         return;
     }
-    out.push_back({top, bottom, std::move(spans)});
+    out.push_back({top, bottom, spans});
 }
 
 }  // namespace
@@ -94,10 +95,11 @@ std::vector<WrapBand> dilate_bands(const std::vector<WrapBand>& bands, double ra
     const std::vector<double> breaks = round_offset_breaks(bands, radius);
     std::vector<WrapBand> out;
     std::size_t start = 0;
+    std::vector<WrapSpan> spans;
     for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
         const double e = breaks[i], d = breaks[i + 1];
         while (start < bands.size() && bands[start].bottom < e - radius) ++start;
-        std::vector<WrapSpan> spans;
+        spans.clear();
         for (std::size_t j = start; j < bands.size() && bands[j].top <= d + radius; ++j) {
             const WrapBand& band = bands[j];
             const double dy = std::max({0.0, band.top - d, e - band.bottom});
@@ -106,7 +108,7 @@ std::vector<WrapBand> dilate_bands(const std::vector<WrapBand>& bands, double ra
             for (const WrapSpan& s : band.spans) spans.push_back({s.left - u, s.right + u});
         }
         normalize_spans(spans);
-        if (!spans.empty()) append_strip(out, e, d, std::move(spans));
+        if (!spans.empty()) append_strip(out, e, d, spans);
     }
     return out;
 }
@@ -117,6 +119,7 @@ std::vector<WrapBand> erode_bands(const std::vector<WrapBand>& bands, double rad
     std::vector<WrapBand> out;
     std::size_t start = 0;
     constexpr double kInf = std::numeric_limits<double>::infinity();
+    std::vector<WrapSpan> one(1);
     for (std::size_t i = 0; i + 1 < breaks.size(); ++i) {
         const double c = breaks[i], b = breaks[i + 1];
         double front = c - radius;
@@ -141,7 +144,8 @@ std::vector<WrapBand> erode_bands(const std::vector<WrapBand>& bands, double rad
             contributed = true;
         }
         if (gap || !contributed || front < b + radius - 1e-9 || !(hi > lo)) continue;
-        append_strip(out, c, b, {WrapSpan{lo, hi}});
+        one[0] = {lo, hi};
+        append_strip(out, c, b, one);
     }
     return out;
 }
