@@ -161,6 +161,7 @@ void DocModel::warm_caches() {
         (void)node_at(part, ~std::uint64_t{0});
     }
     build_page_table();
+    ensure_story_frame_index();
 }
 
 }  // namespace idml

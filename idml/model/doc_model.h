@@ -150,6 +150,20 @@ public:
     void build_layout_report();
     [[nodiscard]] std::string layout_snapshot_json(std::int32_t current_page_index);
 
+    // Sections and spread areas (document_settings.cpp).
+    [[nodiscard]] std::vector<PageItemModel> sections();
+    [[nodiscard]] PageItemModel section_of_page(const PageItemModel& page);
+    [[nodiscard]] Rect spread_page_area(const PageItemModel& spread);
+    [[nodiscard]] Rect spread_pasteboard(const PageItemModel& spread);
+
+    // Stories, the backing story and text frames (stories.cpp).
+    [[nodiscard]] std::vector<StoryModel> stories();
+    [[nodiscard]] StoryModel story_by_self(const std::string& self);
+    [[nodiscard]] StoryModel backing_story();
+    [[nodiscard]] std::vector<TextFrameModel> text_frames();
+    void ensure_text_frame_list();
+    void ensure_story_frame_index();
+
     // The cache fields, public for the readers of other subsystems that maintain their own
     // share of them (text frames, the layout report) and for tests.
     std::uint64_t seen_revision = 0;

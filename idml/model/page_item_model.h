@@ -18,6 +18,14 @@ namespace idml {
 
 class DocModel;
 struct TextWrapPref;
+struct StoryModel;
+struct TextFrameModel;
+struct ThreadReport;
+struct Paragraph;
+struct StoryLedger;
+struct TextFrameOptions;
+struct StyleAttr;
+using StyleKind = std::int32_t;
 
 // Kinds of page items by element name; 7 is every other name.
 enum ItemKind : std::int32_t {
@@ -96,6 +104,27 @@ struct PageItemModel {
     [[nodiscard]] MarginPreferenceInfo margin_preference() const;
     // The text wrap in effect for the item, object style applied (text_wrap.cpp).
     [[nodiscard]] TextWrapPref text_wrap_pref() const;
+
+    // Fill and stroke through the object-style cascade (paint_readers.cpp).
+    [[nodiscard]] std::string fill_color() const;
+    [[nodiscard]] std::string stroke_color() const;
+    [[nodiscard]] std::string stroke_type() const;
+    [[nodiscard]] std::string stroke_alignment() const;
+    [[nodiscard]] std::optional<double> stroke_weight() const;
+
+    // Stories (stories.cpp).
+    [[nodiscard]] bool is_xml_story() const;
+    [[nodiscard]] PageItemModel resolve_self(const std::string& self) const;
+
+    // Styles (style_model.cpp).
+    [[nodiscard]] StyleKind style_kind() const;
+    [[nodiscard]] std::string display_name() const;
+    [[nodiscard]] std::optional<std::string> applied_font() const;
+    [[nodiscard]] std::optional<std::string> font_style() const;
+    [[nodiscard]] std::optional<double> point_size() const;
+
+    // The box of the item's own path; all zero without a path (story_frames.cpp).
+    [[nodiscard]] Rect path_bounds() const;
 };
 
 struct MasterSpreadModel;
@@ -143,18 +172,43 @@ struct StoryModel : PageItemModel {
     using PageItemModel::PageItemModel;
     StoryModel() = default;
     explicit StoryModel(const PageItemModel& h) : PageItemModel(h) {}
+
+    // Threads (stories.cpp).
+    [[nodiscard]] std::vector<TextFrameModel> indexed_frames() const;
+    [[nodiscard]] ThreadReport read_thread() const;
+    [[nodiscard]] std::vector<TextFrameModel> frames(bool* broken = nullptr) const;
+
+    // Flattened text (paragraphs.cpp).
+    [[nodiscard]] std::vector<Paragraph> paragraphs(StoryLedger* ledger = nullptr) const;
+    [[nodiscard]] std::uint64_t character_count() const;
 };
 
 struct TextFrameModel : PageItemModel {
     using PageItemModel::PageItemModel;
     TextFrameModel() = default;
     explicit TextFrameModel(const PageItemModel& h) : PageItemModel(h) {}
+
+    [[nodiscard]] std::optional<TextFrameModel> next_frame() const;
+    [[nodiscard]] std::optional<TextFrameModel> previous_frame() const;
+    [[nodiscard]] std::optional<StoryModel> parent_story() const;
+    // Own TextFramePreference over its object style's (text_frame_options.cpp).
+    [[nodiscard]] TextFrameOptions frame_options() const;
 };
 
 struct StyleModel : PageItemModel {
     using PageItemModel::PageItemModel;
     StyleModel() = default;
     explicit StyleModel(const PageItemModel& h) : PageItemModel(h) {}
+
+    // The style model (style_model.cpp).
+    [[nodiscard]] std::string based_on() const;
+    [[nodiscard]] std::vector<StyleModel> compute_based_on_chain() const;
+    [[nodiscard]] std::vector<StyleModel> based_on_chain() const;
+    [[nodiscard]] std::optional<std::string> own_attr(const std::string& name) const;
+    [[nodiscard]] StyleAttr effective_attr(const std::string& name) const;
+    [[nodiscard]] std::optional<std::string> effective_attr_opt(const std::string& name) const;
+    [[nodiscard]] static StyleModel find_by_name(DocModel* model, StyleKind kind,
+                                                 const std::string& name);
 };
 
 [[nodiscard]] std::int32_t item_kind_of(const std::string& element_name);

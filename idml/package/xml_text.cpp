@@ -24,7 +24,12 @@ void append_xml_escaped(std::string& out, std::string_view text, XmlEscapeSet se
             case '\t': ref = set == XmlEscapeSet::Attribute ? "&#x9;" : nullptr; break;
             case '\n': ref = set == XmlEscapeSet::Attribute ? "&#xA;" : nullptr; break;
             case '\r': ref = set == XmlEscapeSet::Attribute ? "&#xD;" : nullptr; break;
-            default: break;
+            default:
+                // XML cannot carry the other C0 controls at all: one pasted into a name would
+                // make the whole part unreadable to every other reader.
+                if (set == XmlEscapeSet::Attribute && static_cast<unsigned char>(c) < 0x20)
+                    ref = "\xEF\xBF\xBD";
+                break;
         }
         if (ref) out += ref;
         else out += c;

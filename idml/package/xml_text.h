@@ -8,7 +8,8 @@
 namespace idml {
 
 // Which characters an escape writes as references: markup only (& < >), markup and the double
-// quote, or everything an attribute value must protect (also ' TAB LF CR).
+// quote, or everything an attribute value must protect (also ' TAB LF CR, and the other C0
+// controls, which XML cannot carry, written as U+FFFD).
 enum class XmlEscapeSet { Markup, MarkupAndQuote, Attribute };
 
 // Appends `text` with the characters of `set` written as entity or character references.

@@ -10,6 +10,7 @@
 
 #include "idml/model/doc_model.h"
 #include "idml/package/package_scene.h"
+#include "tests/idml/model/fixture_index.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -23,30 +24,12 @@ struct IndexRow {
 
 std::vector<IndexRow> read_index(const std::string& dir) {
     std::vector<IndexRow> rows;
-    std::istringstream in(qv::test::read_file(dir + "/INDEX.tsv"));
-    std::string line;
-    std::vector<std::string> header;
-    auto split = [](const std::string& text) {
-        std::vector<std::string> cells;
-        std::string cell;
-        std::istringstream s(text);
-        while (std::getline(s, cell, '\t')) cells.push_back(cell);
-        return cells;
-    };
-    std::getline(in, line);
-    header = split(line);
-    auto column = [&](const std::string& name) {
-        for (std::size_t i = 0; i < header.size(); ++i)
-            if (header[i] == name) return i;
-        return header.size();
-    };
-    const std::size_t file = column("file"), spreads = column("spreads"), pages = column("pages"),
-                      masters = column("master_spreads");
-    while (std::getline(in, line)) {
-        const auto cells = split(line);
-        if (cells.size() <= std::max({file, spreads, pages, masters})) continue;
-        rows.push_back({cells[file], std::stoul(cells[spreads]), std::stoul(cells[pages]),
-                        std::stoul(cells[masters])});
+    for (const auto& row : qv::test::read_fixture_index(dir)) {
+        if (!row.count("file") || !row.count("spreads") || !row.count("pages") ||
+            !row.count("master_spreads"))
+            continue;
+        rows.push_back({row.at("file"), std::stoul(row.at("spreads")), std::stoul(row.at("pages")),
+                        std::stoul(row.at("master_spreads"))});
     }
     return rows;
 }
