@@ -205,3 +205,26 @@ TEST(StoryFrames, StoryCharacterCountCountsPlaceholders) {
     EXPECT_EQ(d.model->story_by_self("u1").character_count(), 5u);
     EXPECT_EQ(idml::StoryModel().character_count(), 0u);
 }
+
+TEST(Stories, TextFramesBelowADeepInsertedSubtreeAreFound) {
+    // Transactions insert subtrees without the depth check that loading makes.
+    fx::Doc d;
+    svgscene::Node top;
+    top.name = "Group";
+    svgscene::Node* at = &top;
+    for (int i = 0; i < 200000; ++i) {
+        at->children.emplace_back();
+        at = &at->children.back();
+        at->name = "Group";
+    }
+    at->children.emplace_back();
+    at->children.back().name = "TextFrame";
+    at->children.back().attrs.push_back({" ", "Self", true, '"', "deep", " Self=\"deep\"", false});
+    const int part = d.part("Spreads/Spread_sb.xml");
+    ASSERT_TRUE(d.commit([&](idml::PackageTransaction& txn) {
+        (void)txn.insert_node(part, d.id_of("sb"), 0, std::move(top));
+    }));
+    const auto frames = d.model->text_frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].attr("Self"), "deep");  // spread B comes first in designmap order
+}
