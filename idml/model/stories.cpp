@@ -72,15 +72,15 @@ StoryModel DocModel::backing_story() {
 void collect_text_frames(const PageItemModel& item, std::vector<PageItemModel>& out) {
     const svgscene::Node* top = item.node();
     if (!top) return;
-    walk_elements<bool>(*top, [&](const svgscene::Node& n, const bool* parent) {
-        // Only page items and what they nest are walked: a frame's own children (a story
-        // preference, a path) hold no frames, so they are passed through harmlessly.
-        const bool is_item = parent == nullptr || *parent;
+    // The state handed down is "this element is a page item": only page items nest frames, so
+    // the walk passes through a frame's own children (a path, a preference) without a match.
+    walk_elements<bool>(*top, [&](const svgscene::Node& n, const bool* parent_is_item) {
         const std::string local(svgscene::local_name(n.name));
-        const bool page_item = parent == nullptr || (is_item && is_page_item_element(local));
-        if (page_item && item_kind_of(local) == kTextFrameItem)
+        const bool is_item =
+            parent_is_item == nullptr || (*parent_is_item && is_page_item_element(local));
+        if (is_item && item_kind_of(local) == kTextFrameItem)
             out.emplace_back(item.model, item.part, n.nid);
-        return page_item;
+        return is_item;
     });
 }
 

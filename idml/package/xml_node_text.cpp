@@ -1,7 +1,8 @@
-// Whitespace text tests, new text nodes and the first element child.
+// Whitespace text tests, new text nodes, cleared ids and the first element child.
 #include "idml/package/xml_node_text.h"
 
 #include <utility>
+#include <vector>
 
 namespace idml {
 
@@ -17,6 +18,16 @@ svgscene::Node make_text_node(const std::string& text) {
     node.kind = svgscene::NodeKind::text;
     node.raw = text;
     return node;
+}
+
+void clear_ids(svgscene::Node& top) {
+    std::vector<svgscene::Node*> stack{&top};
+    while (!stack.empty()) {
+        svgscene::Node* n = stack.back();
+        stack.pop_back();
+        n->nid = 0;
+        for (svgscene::Node& c : n->children) stack.push_back(&c);
+    }
 }
 
 const svgscene::Node* first_element_child(const svgscene::Node& node) {

@@ -15,16 +15,6 @@ namespace idml {
 
 namespace {
 
-void clear_ids(svgscene::Node& top) {
-    std::vector<svgscene::Node*> stack{&top};
-    while (!stack.empty()) {
-        svgscene::Node* n = stack.back();
-        stack.pop_back();
-        n->nid = 0;
-        for (svgscene::Node& c : n->children) stack.push_back(&c);
-    }
-}
-
 const char* const kNotAddressable = "idml: the element is not addressable";
 const char* const kNotAuthored = "idml: the colour could not be authored";
 
