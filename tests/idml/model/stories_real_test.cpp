@@ -51,7 +51,8 @@ TEST(StoriesReal, StoriesThreadsColumnsAndCensusOfEveryFile) {
     if (dir.empty()) GTEST_SKIP() << "no real IDML files here";
     const auto rows = story_counts(dir);
     ASSERT_GE(rows.size(), 50u);
-    std::size_t checked = 0, threaded_files = 0, linked_stories = 0;
+    std::size_t checked = 0, threaded_files = 0, linked_stories = 0, story_total = 0, areas = 0,
+                broken = 0;
     std::map<std::string, std::set<std::string>> skipped_with_text;  // name -> files
     for (const auto& [file, count] : rows) {
         SCOPED_TRACE(file);
@@ -63,6 +64,7 @@ TEST(StoriesReal, StoriesThreadsColumnsAndCensusOfEveryFile) {
         EXPECT_EQ(stories.size(), count);
         const bool strict = threaded(file);
         threaded_files += strict ? 1 : 0;
+        story_total += stories.size();
         for (const idml::StoryModel& story : stories) {
             SCOPED_TRACE(story.attr("Self"));
             const idml::StoryFrames sf = idml::StoryFrames::of_story(story);
@@ -71,6 +73,8 @@ TEST(StoriesReal, StoriesThreadsColumnsAndCensusOfEveryFile) {
                 EXPECT_EQ(sf.frames.size(), story.indexed_frames().size());
                 linked_stories += sf.frames.size() > 1 ? 1 : 0;
             }
+            areas += sf.areas.size();
+            broken += sf.thread_broken ? 1 : 0;
             for (const idml::StoryFrameArea& area : sf.areas) {
                 const idml::TextFrameModel frame(
                     idml::PageItemModel(&model, area.frame.part, area.frame.node));
@@ -89,6 +93,9 @@ TEST(StoriesReal, StoriesThreadsColumnsAndCensusOfEveryFile) {
     EXPECT_GE(checked, 50u);
     EXPECT_EQ(threaded_files, 7u);
     EXPECT_GE(linked_stories, 7u);  // the threads are real, not single frames
+    std::cout << "[ stories ] " << checked << " files, " << story_total << " stories, "
+              << linked_stories << " threads of several frames, " << areas << " column areas, " << broken
+              << " broken threads\n";
     // The census of what flattening did not read although it held text, for the record.
     for (const auto& [name, files] : skipped_with_text) {
         std::cout << "[ skipped with text ] " << name << ":";
