@@ -4,6 +4,7 @@
 
 #include "idml/model/paragraphs.h"
 #include "svgscene/core/xml_reader.h"
+#include "tests/idml/model/deep_tree.h"
 
 namespace {
 
@@ -135,17 +136,8 @@ TEST(Paragraphs, NestingBeyondEightLevelsIsCountedNotRead) {
 
 TEST(Paragraphs, StoryContentTestSurvivesHostileDepth) {
     // Deeper than any parser limit: the test walks without recursion.
-    svgscene::Node top;
-    top.name = "X";
-    svgscene::Node* at = &top;
-    for (int i = 0; i < 200000; ++i) {
-        at->children.emplace_back();
-        at = &at->children.back();
-        at->name = "X";
-    }
-    at->children.emplace_back();
-    at->children.back().name = "Br";
-    EXPECT_TRUE(idml::holds_story_content(top));
-    at->children.back().name = "Y";
-    EXPECT_FALSE(idml::holds_story_content(top));
+    qv::test::DeepChain chain = qv::test::deep_chain("X", 200000, "Br");
+    EXPECT_TRUE(idml::holds_story_content(chain.top));
+    chain.leaf->name = "Y";
+    EXPECT_FALSE(idml::holds_story_content(chain.top));
 }

@@ -4,6 +4,7 @@
 
 #include "idml/model/paragraphs.h"
 #include "idml/model/story_frames.h"
+#include "tests/idml/model/deep_tree.h"
 #include "tests/idml/model/model_test_package.h"
 
 namespace fx = qv::test::modelfx;
@@ -209,20 +210,11 @@ TEST(StoryFrames, StoryCharacterCountCountsPlaceholders) {
 TEST(Stories, TextFramesBelowADeepInsertedSubtreeAreFound) {
     // Transactions insert subtrees without the depth check that loading makes.
     fx::Doc d;
-    svgscene::Node top;
-    top.name = "Group";
-    svgscene::Node* at = &top;
-    for (int i = 0; i < 200000; ++i) {
-        at->children.emplace_back();
-        at = &at->children.back();
-        at->name = "Group";
-    }
-    at->children.emplace_back();
-    at->children.back().name = "TextFrame";
-    at->children.back().attrs.push_back({" ", "Self", true, '"', "deep", " Self=\"deep\"", false});
+    qv::test::DeepChain chain = qv::test::deep_chain("Group", 200000, "TextFrame");
+    chain.leaf->attrs.push_back({" ", "Self", true, '"', "deep", " Self=\"deep\"", false});
     const int part = d.part("Spreads/Spread_sb.xml");
     ASSERT_TRUE(d.commit([&](idml::PackageTransaction& txn) {
-        (void)txn.insert_node(part, d.id_of("sb"), 0, std::move(top));
+        (void)txn.insert_node(part, d.id_of("sb"), 0, std::move(chain.top));
     }));
     const auto frames = d.model->text_frames();
     ASSERT_EQ(frames.size(), 2u);
