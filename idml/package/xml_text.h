@@ -8,8 +8,9 @@
 namespace idml {
 
 // Which characters an escape writes as references: markup only (& < >), markup and the double
-// quote, or everything an attribute value must protect (also ' TAB LF CR).
-enum class XmlEscapeSet { Markup, MarkupAndQuote, Attribute };
+// quote, the five predefined entities (& < > " ', white space as it is), or everything an
+// attribute value must protect (also ' TAB LF CR).
+enum class XmlEscapeSet { Markup, MarkupAndQuote, Entities, Attribute };
 
 // Appends `text` with the characters of `set` written as entity or character references.
 void append_xml_escaped(std::string& out, std::string_view text, XmlEscapeSet set);
