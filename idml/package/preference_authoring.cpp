@@ -61,13 +61,7 @@ svgscene::Node parse_detached_element(const std::string& xml) {
     svgscene::Node* first = first_element_child(doc.root);
     if (!first) return svgscene::Node{};
     svgscene::Node out = std::move(*first);
-    std::vector<svgscene::Node*> stack{&out};
-    while (!stack.empty()) {
-        svgscene::Node* n = stack.back();
-        stack.pop_back();
-        n->nid = 0;
-        for (svgscene::Node& c : n->children) stack.push_back(&c);
-    }
+    clear_node_ids(out);
     return out;
 }
 

@@ -1,7 +1,8 @@
-// Whitespace text tests, new text nodes and the first element child.
+// Whitespace text tests, new text nodes, clearing ids and the first element child.
 #include "idml/package/xml_node_text.h"
 
 #include <utility>
+#include <vector>
 
 namespace idml {
 
@@ -27,6 +28,16 @@ const svgscene::Node* first_element_child(const svgscene::Node& node) {
 
 svgscene::Node* first_element_child(svgscene::Node& node) {
     return const_cast<svgscene::Node*>(first_element_child(std::as_const(node)));
+}
+
+void clear_node_ids(svgscene::Node& node) {
+    std::vector<svgscene::Node*> stack{&node};
+    while (!stack.empty()) {
+        svgscene::Node* n = stack.back();
+        stack.pop_back();
+        n->nid = 0;
+        for (svgscene::Node& c : n->children) stack.push_back(&c);
+    }
 }
 
 }  // namespace idml

@@ -13,6 +13,10 @@ namespace idml {
 // (an empty one included); false for every other node.
 [[nodiscard]] bool is_whitespace_text(const svgscene::Node& node);
 
+// Sets the id of the node and of every node below it to 0, so that an insertion mints fresh
+// ones. Walks without recursion.
+void clear_node_ids(svgscene::Node& node);
+
 // A new text node holding `text`, with id 0 until a transaction inserts it.
 [[nodiscard]] svgscene::Node make_text_node(const std::string& text);
 

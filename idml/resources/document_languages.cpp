@@ -7,6 +7,7 @@
 #include "idml/package/preference_authoring.h"
 #include "idml/package/validation/designmap_refs.h"
 #include "idml/package/xml_node_text.h"
+#include "idml/resources/preference_edit.h"
 
 namespace idml {
 namespace {
@@ -106,8 +107,7 @@ bool ensure_language(PackageScene& package, PackageTransaction& transaction,
     const std::uint64_t root_id = root->nid;
     const std::size_t index = designmap_insert_index(*root, kLanguageKind);
     const std::string separator = children_separator(*root);
-    (void)transaction.insert_node(part, root_id, index, make_text_node(separator));
-    if (transaction.insert_node(part, root_id, index + 1, std::move(row)) == 0) {
+    if (insert_indented(transaction, part, root_id, index, separator, std::move(row)) == 0) {
         message = "the designmap refused the <Language> row";
         return false;
     }

@@ -1,0 +1,60 @@
+// Shared steps of the preference edits.
+#include "idml/resources/preference_edit.h"
+
+#include "idml/package/package_scene.h"
+#include "idml/package/package_transaction.h"
+#include "idml/package/xml_node_text.h"
+#include "idml/resources/resource_xml.h"
+
+namespace idml {
+
+PreferenceElement find_preference(PackageScene& package, const std::string& name) {
+    PreferenceElement found;
+    const int index = package.part_index("Resources/Preferences.xml");
+    const PackagePart* part = package.part(index);
+    if (!part || part->removed || part->state != PartState::Parsed) return found;
+    found.part = index;
+    const svgscene::Node* doc = package.root(index);
+    const svgscene::Node* root = doc ? first_element_child(*doc) : nullptr;
+    if (root) found.element = child_named(*root, name);
+    return found;
+}
+
+void set_attr_if_changed(PackageTransaction& transaction, int part, const svgscene::Node& node,
+                         const std::string& name, const std::string& value) {
+    const svgscene::AttrValue current = node.attr_opt(name);
+    if (current.present && current.value == value) return;
+    transaction.set_attr(part, node.nid, name, value);
+}
+
+std::uint64_t insert_indented(PackageTransaction& transaction, int part, std::uint64_t parent,
+                              std::size_t index, const std::string& indent,
+                              svgscene::Node element) {
+    (void)transaction.insert_node(part, parent, index, make_text_node(indent));
+    return transaction.insert_node(part, parent, index + 1, std::move(element));
+}
+
+PrefEditResult commit_pref_edit(PackageScene& package, PackageTransaction& transaction,
+                                const std::string& noop_text) {
+    const std::string label = transaction.label;
+    PrefEditResult result;
+    if (package.commit(transaction)) {
+        result.ok = true;
+        result.label = label;
+        return result;
+    }
+    if (!package.commit_refusal.empty()) return PrefEditResult::refused(package.commit_refusal);
+    // Nothing was recorded: close the transaction without a step.
+    if (transaction.open) transaction.rollback();
+    result.noop = true;
+    result.error = noop_text;
+    result.label = label;
+    return result;
+}
+
+PrefEditResult roll_back_refused(PackageTransaction& transaction, const std::string& text) {
+    transaction.rollback();
+    return PrefEditResult::refused(text);
+}
+
+}  // namespace idml

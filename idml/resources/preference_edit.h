@@ -1,0 +1,47 @@
+#pragma once
+// What every preference edit of IDML resources shares: finding a preference element, setting an
+// attribute only when its text changes, and turning a commit into a PrefEditResult.
+
+#include <cstdint>
+#include <string>
+
+#include "idml/resources/pref_edit_result.h"
+#include "svgscene/core/node.h"
+
+namespace idml {
+
+class PackageScene;
+class PackageTransaction;
+
+// A preference element: the part index of Resources/Preferences.xml and the element (null when
+// absent). The pointer is valid until the next edit of that part.
+struct PreferenceElement {
+    int part = -1;
+    const svgscene::Node* element = nullptr;
+};
+
+// The child element `name` of the Resources/Preferences.xml root, as the current transaction
+// sees it; element null when the part or the element is missing.
+[[nodiscard]] PreferenceElement find_preference(PackageScene& package, const std::string& name);
+
+// Sets the attribute through the transaction unless it already has exactly that text.
+void set_attr_if_changed(PackageTransaction& transaction, int part, const svgscene::Node& node,
+                         const std::string& name, const std::string& value);
+
+// Inserts a text node holding `indent` at `index` under `parent` and `element` right after it;
+// answers the new element's id (0 when refused).
+std::uint64_t insert_indented(PackageTransaction& transaction, int part, std::uint64_t parent,
+                              std::size_t index, const std::string& indent,
+                              svgscene::Node element);
+
+// Commits: ok with the label when a step was stored; when nothing changed, a no-op with the
+// label and `noop_text`; a refusal of the store passes on its text.
+[[nodiscard]] PrefEditResult commit_pref_edit(PackageScene& package,
+                                              PackageTransaction& transaction,
+                                              const std::string& noop_text);
+
+// Rolls the transaction back and refuses with the text.
+[[nodiscard]] PrefEditResult roll_back_refused(PackageTransaction& transaction,
+                                               const std::string& text);
+
+}  // namespace idml
