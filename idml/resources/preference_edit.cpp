@@ -34,6 +34,19 @@ std::uint64_t insert_indented(PackageTransaction& transaction, int part, std::ui
     return transaction.insert_node(part, parent, index + 1, std::move(element));
 }
 
+bool replace_named_child(PackageTransaction& transaction, int part, const svgscene::Node& parent,
+                         const std::string& local, svgscene::Node& element) {
+    for (std::size_t i = 0; i < parent.children.size(); ++i) {
+        const svgscene::Node& child = parent.children[i];
+        if (!child.is_element() || svgscene::local_name(child.name) != local) continue;
+        const std::uint64_t parent_id = parent.nid;
+        transaction.remove_node(part, child.nid);
+        (void)transaction.insert_node(part, parent_id, i, std::move(element));
+        return true;
+    }
+    return false;
+}
+
 PrefEditResult commit_pref_edit(PackageScene& package, PackageTransaction& transaction,
                                 const std::string& noop_text) {
     const std::string label = transaction.label;

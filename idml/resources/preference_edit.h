@@ -34,6 +34,11 @@ std::uint64_t insert_indented(PackageTransaction& transaction, int part, std::ui
                               std::size_t index, const std::string& indent,
                               svgscene::Node element);
 
+// Replaces the parent's first element child of that local name by `element`, at the same index
+// (the whitespace around it stays); false, with `element` untouched, when there is none.
+bool replace_named_child(PackageTransaction& transaction, int part, const svgscene::Node& parent,
+                         const std::string& local, svgscene::Node& element);
+
 // Commits: ok with the label when a step was stored; when nothing changed, a no-op with the
 // label and `noop_text`; a refusal of the store passes on its text.
 [[nodiscard]] PrefEditResult commit_pref_edit(PackageScene& package,

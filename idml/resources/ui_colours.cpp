@@ -120,17 +120,9 @@ bool write_ui_colour_property(PackageScene& package, PackageTransaction& transac
         const std::string inner_indent = child_indent(*properties, children_indent + "\t");
         svgscene::Node element = parse_detached_element(property_xml);
         if (element.name.empty()) return fail(message, "idml: the grid colour could not be authored");
-        const std::uint64_t properties_id = properties->nid;
-        for (std::size_t i = 0; i < properties->children.size(); ++i) {
-            const svgscene::Node& child = properties->children[i];
-            if (child.is_element() && svgscene::local_name(child.name) == property) {
-                transaction.remove_node(part, child.nid);
-                (void)transaction.insert_node(part, properties_id, i, std::move(element));
-                return true;
-            }
-        }
-        const std::size_t at = index_after_last_element(*properties);
-        (void)insert_indented(transaction, part, properties_id, at, inner_indent,
+        if (replace_named_child(transaction, part, *properties, property, element)) return true;
+        (void)insert_indented(transaction, part, properties->nid,
+                              index_after_last_element(*properties), inner_indent,
                               std::move(element));
         return true;
     }
