@@ -1,9 +1,6 @@
 // Reading and applying the document and baseline grid preferences.
 #include "idml/resources/grid_preferences.h"
 
-#include <cmath>
-#include <limits>
-
 #include "idml/package/package_scene.h"
 #include "idml/package/package_transaction.h"
 #include "idml/resources/preference_edit.h"
@@ -14,16 +11,6 @@ namespace {
 
 constexpr const char* kTopOfPage = "TopOfPageOfBaselineGridRelativeOption";
 constexpr const char* kTopOfMargin = "TopOfMarginOfBaselineGridRelativeOption";
-
-// Truncated toward zero; a value no int can hold keeps the default rather than being undefined.
-std::int32_t subdivision(const svgscene::Node& element, const char* name, std::int32_t fallback) {
-    const double v = attr_number(element, name, fallback);
-    if (!std::isfinite(v) || v <= std::numeric_limits<std::int32_t>::min() - 1.0 ||
-        v >= std::numeric_limits<std::int32_t>::max() + 1.0) {
-        return fallback;
-    }
-    return static_cast<std::int32_t>(v);
-}
 
 struct NumberSetting {
     std::optional<double> GridPreferencePatch::*field;
@@ -89,8 +76,8 @@ GridPreferences read_grid_preference_element(const svgscene::Node* element) {
     g.document_grid_snap = attr_bool(e, "DocumentGridSnapto", false);
     g.horizontal_gridline_division = attr_number(e, "HorizontalGridlineDivision", 72);
     g.vertical_gridline_division = attr_number(e, "VerticalGridlineDivision", 72);
-    g.horizontal_subdivisions = subdivision(e, "HorizontalGridSubdivision", 8);
-    g.vertical_subdivisions = subdivision(e, "VerticalGridSubdivision", 8);
+    g.horizontal_subdivisions = attr_int_truncated(e, "HorizontalGridSubdivision", 8);
+    g.vertical_subdivisions = attr_int_truncated(e, "VerticalGridSubdivision", 8);
     g.grids_in_back = attr_bool(e, "GridsInBack", true);
     g.baseline_grid_shown = attr_bool(e, "BaselineGridShown", false);
     g.baseline_start = attr_number(e, "BaselineStart", 36);

@@ -2,6 +2,7 @@
 #include "idml/resources/resource_xml.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "idml/package/new_document/new_document_services.h"
@@ -55,6 +56,17 @@ double attr_number(const svgscene::Node& node, const std::string& name, double f
     double out = fallback;
     if (!v.present || !parse_number(v.value, out)) return fallback;
     return out;
+}
+
+std::int32_t attr_int_truncated(const svgscene::Node& node, const std::string& name,
+                                std::int32_t fallback) {
+    const double v = attr_number(node, name, fallback);
+    // Out of range would be undefined behaviour for the conversion: keep the default instead.
+    if (!std::isfinite(v) || v <= std::numeric_limits<std::int32_t>::min() - 1.0 ||
+        v >= std::numeric_limits<std::int32_t>::max() + 1.0) {
+        return fallback;
+    }
+    return static_cast<std::int32_t>(v);
 }
 
 std::string attr_text(const svgscene::Node& node, const std::string& name,

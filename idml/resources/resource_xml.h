@@ -4,6 +4,7 @@
 // locale-free numbers and the range refusal texts.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,10 @@ namespace idml {
 // The attribute read as one number; the default when absent or not one number.
 [[nodiscard]] double attr_number(const svgscene::Node& node, const std::string& name,
                                  double fallback);
+// The attribute read as one number and truncated toward zero; the default when absent, not a
+// number, or beyond what a 32-bit int holds.
+[[nodiscard]] std::int32_t attr_int_truncated(const svgscene::Node& node, const std::string& name,
+                                              std::int32_t fallback);
 // The attribute's value when present and not empty, else the default.
 [[nodiscard]] std::string attr_text(const svgscene::Node& node, const std::string& name,
                                     const std::string& fallback);
