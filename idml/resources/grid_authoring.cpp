@@ -189,17 +189,7 @@ bool author_grid_element(PackageScene& package, PackageTransaction& transaction,
     svgscene::Node grid = parse_detached_element(
         grid_element_xml(kGridData, patch, GridDataInfo{}, true, owner_indent));
     if (grid.name.empty()) return fail(error, "idml: the grid could not be authored");
-    std::size_t at = index_after_last_element(*owner);
-    for (std::size_t i = 0; i < owner->children.size(); ++i) {
-        const svgscene::Node& child = owner->children[i];
-        if (!child.is_element()) continue;
-        const std::string_view local = svgscene::local_name(child.name);
-        bool listed = false;
-        for (const std::string& s : siblings) listed = listed || local == s;
-        if (!listed) continue;
-        at = (i > 0 && is_whitespace_text(owner->children[i - 1])) ? i - 1 : i;
-        break;
-    }
+    const std::size_t at = index_before_followers(*owner, siblings);
     if (owner->self_closing) {
         return fail(error, "idml: this element carries no children to write a grid into");
     }

@@ -27,6 +27,19 @@ void set_attr_if_changed(PackageTransaction& transaction, int part, const svgsce
     transaction.set_attr(part, node.nid, name, value);
 }
 
+std::size_t index_before_followers(const svgscene::Node& owner,
+                                   const std::vector<std::string>& followers) {
+    for (std::size_t i = 0; i < owner.children.size(); ++i) {
+        const svgscene::Node& child = owner.children[i];
+        if (!child.is_element()) continue;
+        const std::string_view local = svgscene::local_name(child.name);
+        for (const std::string& name : followers) {
+            if (local == name) return (i > 0 && is_whitespace_text(owner.children[i - 1])) ? i - 1 : i;
+        }
+    }
+    return index_after_last_element(owner);
+}
+
 std::uint64_t insert_indented(PackageTransaction& transaction, int part, std::uint64_t parent,
                               std::size_t index, const std::string& indent,
                               svgscene::Node element) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "idml/resources/pref_edit_result.h"
 #include "svgscene/core/node.h"
@@ -27,6 +28,12 @@ struct PreferenceElement {
 // Sets the attribute through the transaction unless it already has exactly that text.
 void set_attr_if_changed(PackageTransaction& transaction, int part, const svgscene::Node& node,
                          const std::string& name, const std::string& value);
+
+// Where a new child goes that must precede the children named in `followers`: the index of the
+// first such child (one back when whitespace text precedes it, so the new child takes that
+// whitespace's place), else just after the last element child.
+[[nodiscard]] std::size_t index_before_followers(const svgscene::Node& owner,
+                                                 const std::vector<std::string>& followers);
 
 // Inserts a text node holding `indent` at `index` under `parent` and `element` right after it;
 // answers the new element's id (0 when refused).

@@ -12,39 +12,17 @@ namespace idml {
 namespace {
 
 using qv::test::ResourceDoc;
+using qv::test::FrameDoc;
+using qv::test::kSpreadHead;
+using qv::test::kSpreadTail;
 
-const std::string kSpreadHead =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<idPkg:Spread "
-    "xmlns:idPkg=\"http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging\" DOMVersion=\"19.0\">"
-    "\n\t<Spread Self=\"sp1\">";
-const std::string kSpreadTail = "\n\t</Spread>\n</idPkg:Spread>\n";
-
-// A document whose spread holds one text frame with the given children.
-struct FrameDoc : ResourceDoc {
-    explicit FrameDoc(const std::string& frame)
-        : ResourceDoc("", "", {{"Spreads/Spread_sp1.xml", kSpreadHead + frame + kSpreadTail}}) {}
-    int spread() { return part("Spreads/Spread_sp1.xml"); }
-    std::uint64_t frame_id() {
-        const svgscene::Node* root = package.root(spread());
-        std::uint64_t id = 0;
-        root->for_each_element([&](const svgscene::Node& n) {
-            if (n.name == "TextFrame" && id == 0) id = n.nid;
-        });
-        return id;
-    }
-    std::string spread_text() { return text("Spreads/Spread_sp1.xml"); }
-    // Runs frame_grid_author in its own transaction and commits it.
-    bool author(const GridDataPatch& patch, bool* changed, std::string* error) {
-        PackageTransaction t = package.begin("Text Frame Options");
-        const bool ok = frame_grid_author(package, t, spread(), frame_id(), patch, changed, error);
-        if (ok) {
-            (void)package.commit(t);
-        } else {
-            t.rollback();
-        }
-        return ok;
-    }
-};
+// Runs frame_grid_author in its own transaction; commits on success, rolls back otherwise.
+bool author(FrameDoc& doc, const GridDataPatch& patch, bool* changed, std::string* error) {
+    return doc.edit([&](PackageTransaction& t) {
+        return frame_grid_author(doc.package, t, doc.spread(), doc.frame_id(), patch, changed,
+                                 error);
+    });
+}
 
 const std::string kFrame =
     "\n\t\t<TextFrame Self=\"tf1\">\n\t\t\t<Properties />\n\t\t\t<TextFramePreference />"
@@ -56,7 +34,7 @@ TEST(GridAuthoring, ANewFrameGridGoesBeforeTheFirstListedSibling) {
     p.PointSize = 10;
     bool changed = false;
     std::string error;
-    ASSERT_TRUE(doc.author(p, &changed, &error)) << error;
+    ASSERT_TRUE(author(doc, p, &changed, &error)) << error;
     EXPECT_TRUE(changed);
     EXPECT_EQ(doc.spread_text(),
               kSpreadHead +
@@ -68,7 +46,7 @@ TEST(GridAuthoring, ANewFrameGridGoesBeforeTheFirstListedSibling) {
                   "\n\t\t\t<TextFramePreference />\n\t\t\t<TextWrapPreference />\n\t\t</TextFrame>" +
                   kSpreadTail);
     // The same values again change nothing.
-    ASSERT_TRUE(doc.author(p, &changed, &error));
+    ASSERT_TRUE(author(doc, p, &changed, &error));
     EXPECT_FALSE(changed);
 }
 
@@ -78,7 +56,7 @@ TEST(GridAuthoring, ANewFrameGridWithAFontCarriesItsProperties) {
     p.AppliedFont = "Minion Pro";
     p.GridView = "ZnViewEnum";
     bool changed = false;
-    ASSERT_TRUE(doc.author(p, &changed, nullptr));
+    ASSERT_TRUE(author(doc, p, &changed, nullptr));
     EXPECT_EQ(doc.spread_text(),
               kSpreadHead +
                   "\n\t\t<TextFrame Self=\"tf1\">\n\t\t\t<Properties />"
@@ -103,7 +81,7 @@ TEST(GridAuthoring, PatchingAnExistingGridKeepsItsFontInPlace) {
     p.PointSize = 12;  // already so
     p.AppliedFont = "B & C";
     bool changed = false;
-    ASSERT_TRUE(doc.author(p, &changed, nullptr));
+    ASSERT_TRUE(author(doc, p, &changed, nullptr));
     EXPECT_TRUE(changed);
     std::string expected = before;
     expected.replace(expected.find(">A<"), 3, ">B &amp; C<");
@@ -116,7 +94,7 @@ TEST(GridAuthoring, APropertiesWithoutAFontGetsItAppended) {
                  "</GridDataInformation>\n\t\t</TextFrame>");
     GridDataPatch p;
     p.AppliedFont = "Kozuka";
-    ASSERT_TRUE(doc.author(p, nullptr, nullptr));
+    ASSERT_TRUE(author(doc, p, nullptr, nullptr));
     EXPECT_NE(doc.spread_text().find("<Leading>1</Leading>\n\t\t\t\t\t<AppliedFont type=\"string\">"
                                      "Kozuka</AppliedFont>\n\t\t\t\t</Properties>"),
               std::string::npos)
@@ -128,7 +106,7 @@ TEST(GridAuthoring, RefusalsOfTheFrameWriter) {
     GridDataPatch p;
     p.PointSize = 10;
     std::string error;
-    EXPECT_FALSE(self_closing.author(p, nullptr, &error));
+    EXPECT_FALSE(author(self_closing, p, nullptr, &error));
     EXPECT_EQ(error, "idml: this element carries no children to write a grid into");
 
     FrameDoc doc(kFrame);

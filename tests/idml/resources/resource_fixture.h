@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "idml/package/package_scene.h"
+#include "idml/package/package_transaction.h"
 #include "tests/idml/package/zip/zip_test_util.h"
 
 namespace qv::test {
@@ -44,6 +45,39 @@ struct ResourceDoc {
     }
     std::string prefs() { return text("Resources/Preferences.xml"); }
     std::size_t steps() { return package.history.steps.size(); }
+};
+
+inline const std::string kSpreadHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<idPkg:Spread "
+    "xmlns:idPkg=\"http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging\" DOMVersion=\"19.0\">"
+    "\n\t<Spread Self=\"sp1\">";
+inline const std::string kSpreadTail = "\n\t</Spread>\n</idPkg:Spread>\n";
+
+// A document whose spread holds one text frame written as given.
+struct FrameDoc : ResourceDoc {
+    explicit FrameDoc(const std::string& frame)
+        : ResourceDoc("", "", {{"Spreads/Spread_sp1.xml", kSpreadHead + frame + kSpreadTail}}) {}
+    int spread() { return part("Spreads/Spread_sp1.xml"); }
+    std::uint64_t frame_id() {
+        std::uint64_t id = 0;
+        package.root(spread())->for_each_element([&](const svgscene::Node& n) {
+            if (n.name == "TextFrame" && id == 0) id = n.nid;
+        });
+        return id;
+    }
+    std::string spread_text() { return text("Spreads/Spread_sp1.xml"); }
+    // Runs `write` in a transaction of its own: committed when it answers true, else rolled back.
+    template <class Write>
+    bool edit(Write write) {
+        idml::PackageTransaction t = package.begin("Text Frame Options");
+        const bool ok = write(t);
+        if (ok) {
+            (void)package.commit(t);
+        } else {
+            t.rollback();
+        }
+        return ok;
+    }
 };
 
 }  // namespace qv::test
