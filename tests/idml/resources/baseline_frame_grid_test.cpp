@@ -18,6 +18,11 @@ using qv::test::FrameDoc;
 using qv::test::kSpreadHead;
 using qv::test::kSpreadTail;
 
+// A new element's start tag with every default, up to its increment.
+const std::string kDefaultStart =
+    "<BaselineFrameGridOption UseCustomBaselineFrameGrid=\"false\" "
+    "StartingOffsetForBaselineFrameGrid=\"0\" BaselineFrameGridRelativeOption=\"TopOfInset\" ";
+
 bool author(FrameDoc& doc, const BaselineFrameGridPatch& patch, bool& changed,
             std::string& message) {
     return doc.edit([&](PackageTransaction& t) {
@@ -84,10 +89,7 @@ TEST(BaselineFrameGrid, ANewElementGoesBeforeTextWrapPreference) {
     EXPECT_EQ(doc.spread_text(),
               kSpreadHead +
                   "\n\t\t<TextFrame Self=\"tf1\">\n\t\t\t<TextFramePreference />"
-                  "\n\t\t\t<BaselineFrameGridOption UseCustomBaselineFrameGrid=\"false\" "
-                  "StartingOffsetForBaselineFrameGrid=\"0\" "
-                  "BaselineFrameGridRelativeOption=\"TopOfInset\" "
-                  "BaselineFrameGridIncrement=\"18\" />"
+                  "\n\t\t\t" + kDefaultStart + "BaselineFrameGridIncrement=\"18\" />"
                   "\n\t\t\t<TextWrapPreference />\n\t\t\t<Story />\n\t\t</TextFrame>" +
                   kSpreadTail);
     // The same request again writes nothing.
@@ -105,10 +107,7 @@ TEST(BaselineFrameGrid, ANewElementWithAColourIsIndentedUnderTheFrame) {
     EXPECT_EQ(doc.spread_text(),
               kSpreadHead +
                   "\n\t\t<TextFrame Self=\"tf1\">\n\t\t\t<TextFramePreference />"
-                  "\n\t\t\t<BaselineFrameGridOption UseCustomBaselineFrameGrid=\"false\" "
-                  "StartingOffsetForBaselineFrameGrid=\"0\" "
-                  "BaselineFrameGridRelativeOption=\"TopOfInset\" "
-                  "BaselineFrameGridIncrement=\"12\">\n\t\t\t\t<Properties>"
+                  "\n\t\t\t" + kDefaultStart + "BaselineFrameGridIncrement=\"12\">\n\t\t\t\t<Properties>"
                   "\n\t\t\t\t\t<BaselineFrameGridColor type=\"enumeration\">GridBlue"
                   "</BaselineFrameGridColor>\n\t\t\t\t</Properties>\n\t\t\t"
                   "</BaselineFrameGridOption>\n\t\t</TextFrame>" +
