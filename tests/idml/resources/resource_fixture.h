@@ -28,13 +28,15 @@ struct ResourceDoc {
     idml::PackageScene package;
 
     // `prefs` goes between the preferences start and end tags; `designmap` after the Document
-    // start tag (the story reference is added after it); `extra` are further (path, text) parts.
+    // start tag (the story reference is added after it); `extra` are further (path, text) parts;
+    // `story` is the whole text of Stories/Story_u1a.xml (default: story u1a holding "x").
     ResourceDoc(const std::string& prefs, const std::string& designmap = "",
-                std::vector<std::pair<std::string, std::string>> extra = {}) {
+                std::vector<std::pair<std::string, std::string>> extra = {},
+                const std::string& story = "") {
         std::vector<std::pair<std::string, std::string>> parts{
             {"designmap.xml", kDesignmapHead + designmap +
                                   "\n\t<idPkg:Story src=\"Stories/Story_u1a.xml\"/>\n</Document>\n"},
-            {"Stories/Story_u1a.xml", zipfx::story_xml("u1a", "x")},
+            {"Stories/Story_u1a.xml", story.empty() ? zipfx::story_xml("u1a", "x") : story},
             {"Resources/Preferences.xml", kPrefsHead + prefs + kPrefsTail}};
         for (auto& p : extra) parts.push_back(std::move(p));
         EXPECT_TRUE(package.load(zipfx::package_bytes(parts)).ok);
