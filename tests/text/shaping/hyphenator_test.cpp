@@ -209,12 +209,13 @@ TEST(HyphenationTag, AnEmptyLanguageUsesTheUsersLocale) {
     }
 }
 
+// Run twice by ctest: with the build's asset folder, and with one that has no patterns.
 TEST(HyphenationInstall, InstallsIntoTheComposerOnlyWithAPatternsFolder) {
     const bool installed = install_hyphenator();
     EXPECT_EQ(installed, !hyph_patterns_folder().empty());
-    if (installed) {
-        const AreaHyphenator fn = area_hyphenator();
-        ASSERT_TRUE(fn);
+    const AreaHyphenator fn = area_hyphenator();
+    EXPECT_EQ(static_cast<bool>(fn), installed);
+    if (fn) {
         EXPECT_EQ(fn("bbb", "en-US"), Points{});
     }
 }
