@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "idml/model/item_geometry.h"
 #include "idml/resources/preference_edit.h"
 #include "idml/resources/resource_xml.h"
 

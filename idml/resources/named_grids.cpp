@@ -105,11 +105,13 @@ bool has_content_text(const svgscene::Node& range) {
     return false;
 }
 
-}  // namespace
-
-std::string strip_id_prefix(const std::string& text) {
+// A grid font style without its "$ID/" prefix; a bare "$ID/" names no style and is kept whole,
+// so the caller still sees what the file said.
+std::string font_style_name(const std::string& text) {
     return text.size() > 4 && text.rfind("$ID/", 0) == 0 ? text.substr(4) : text;
 }
+
+}  // namespace
 
 std::vector<NamedGridInfo> named_grids(PackageScene& package) {
     std::vector<NamedGridInfo> grids;
@@ -166,7 +168,7 @@ PrefEditResult named_grid_apply(PackageScene& package, const std::string& story_
 GridFontChoice frame_grid_font(PackageScene& package, const svgscene::Node& frame) {
     const GridDataInfo own = read_grid_child(frame, "GridDataInformation");
     if (own.present && !own.AppliedFont.empty()) {
-        return {own.AppliedFont, strip_id_prefix(own.FontStyle), "TextFrame"};
+        return {own.AppliedFont, font_style_name(own.FontStyle), "TextFrame"};
     }
     const StoryRef story = find_story(package, frame.attr("ParentStory"));
     if (story.story) {
@@ -195,11 +197,11 @@ GridFontChoice frame_grid_font(PackageScene& package, const svgscene::Node& fram
         std::string font, style;
         if (paragraph) apply_range(package, *paragraph, "AppliedParagraphStyle", font, style);
         if (character) apply_range(package, *character, "AppliedCharacterStyle", font, style);
-        if (!font.empty()) return {font, strip_id_prefix(style), "Story"};
+        if (!font.empty()) return {font, font_style_name(style), "Story"};
     }
     const GridDataInfo story_grid = read_story_grid_preference(package);
     if (story_grid.present && !story_grid.AppliedFont.empty()) {
-        return {story_grid.AppliedFont, strip_id_prefix(story_grid.FontStyle),
+        return {story_grid.AppliedFont, font_style_name(story_grid.FontStyle),
                 "StoryGridDataInformation"};
     }
     return {};

@@ -46,7 +46,4 @@ struct GridFontChoice {
 // else the document's story grid font.
 [[nodiscard]] GridFontChoice frame_grid_font(PackageScene& package, const svgscene::Node& frame);
 
-// The text without a leading "$ID/" when it is longer than four characters and starts with it.
-[[nodiscard]] std::string strip_id_prefix(const std::string& text);
-
 }  // namespace idml

@@ -5,34 +5,13 @@
 #include <limits>
 #include <utility>
 
+#include "idml/model/item_geometry.h"
 #include "idml/package/new_document/new_document_services.h"
 #include "idml/package/xml_node_text.h"
 #include "idml/package/xml_text.h"
-#include "svgscene/core/number_text.h"
 
 namespace idml {
-namespace {
-
-bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-}  // namespace
-
 std::string format_attr_number(double value) { return format_number_g(value); }
-
-bool parse_number(const std::string& text, double& out) {
-    std::size_t start = 0;
-    while (start < text.size() && is_blank(text[start])) ++start;
-    if (start == text.size()) return false;
-    double value = 0;
-    const std::size_t used =
-        svgscene::read_leading_number(std::string_view(text).substr(start), value);
-    if (used == 0) return false;
-    for (std::size_t i = start + used; i < text.size(); ++i) {
-        if (!is_blank(text[i])) return false;
-    }
-    out = value;
-    return true;
-}
 
 const svgscene::Node* child_named(const svgscene::Node& node, const std::string& local) {
     for (const svgscene::Node& child : node.children) {

@@ -14,8 +14,6 @@ namespace idml {
 
 // The shortest text that reads back as the same double; NaN and infinities give "0".
 [[nodiscard]] std::string format_attr_number(double value);
-// True when the whole text (blanks around it allowed) is one number; `out` is written only then.
-[[nodiscard]] bool parse_number(const std::string& text, double& out);
 
 // The first element child with that local name; null when none.
 [[nodiscard]] const svgscene::Node* child_named(const svgscene::Node& node,

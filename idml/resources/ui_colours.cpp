@@ -9,6 +9,7 @@
 #include "idml/package/package_transaction.h"
 #include "idml/package/preference_authoring.h"
 #include "idml/package/xml_node_text.h"
+#include "idml/model/item_geometry.h"
 #include "idml/resources/preference_edit.h"
 #include "idml/resources/resource_xml.h"
 

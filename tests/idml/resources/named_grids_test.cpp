@@ -131,7 +131,11 @@ TEST(NamedGrids, FrameGridFontFromTheFrameTheStoryOrTheStoryGrid) {
     c = frame_grid_font(loop.package, frame("<TextFrame ParentStory=\"u1a\" />"));
     EXPECT_EQ(c.source, "") << "a BasedOn loop ends; nothing found anywhere";
     EXPECT_EQ(c.family, "");
-    EXPECT_EQ(strip_id_prefix("$ID/"), "$ID/");
+
+    c = frame_grid_font(doc.package, frame("<TextFrame><GridDataInformation FontStyle=\"$ID/\">"
+                                           "<Properties><AppliedFont>F</AppliedFont></Properties>"
+                                           "</GridDataInformation></TextFrame>"));
+    EXPECT_EQ(c.style, "$ID/") << "a bare prefix is kept as it is";
 }
 
 }  // namespace
