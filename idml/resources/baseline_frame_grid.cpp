@@ -1,6 +1,7 @@
 // Baseline frame grids: reader, checks and writer.
 #include "idml/resources/baseline_frame_grid.h"
 
+#include "idml/model/object_style_cascade.h"
 #include "idml/package/new_document/new_document_services.h"
 #include "idml/package/package_scene.h"
 #include "idml/package/package_transaction.h"
@@ -45,6 +46,14 @@ BaselineFrameGrid read_baseline_frame_grid(const svgscene::Node& element) {
     grid.increment = attr_number(*option, "BaselineFrameGridIncrement", 12);
     grid.colour = read_ui_colour_property(*option, kColour, std::string("LightBlue"));
     return grid;
+}
+
+BaselineFrameGrid effective_baseline_frame_grid(DocModel& model, const PageItemModel& item) {
+    EffectiveElement merged = effective_item_element(model, item, kElement, "");
+    svgscene::Node wrapper;
+    wrapper.name = "Wrapper";
+    if (merged.present) wrapper.children.push_back(std::move(merged.element));
+    return read_baseline_frame_grid(wrapper);
 }
 
 std::string validate_baseline_frame_grid_patch(const BaselineFrameGridPatch& patch) {

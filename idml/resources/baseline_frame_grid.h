@@ -7,11 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "idml/model/page_item_model.h"
 #include "idml/resources/ui_colours.h"
 #include "svgscene/core/node.h"
 
 namespace idml {
 
+class DocModel;
 class PackageScene;
 class PackageTransaction;
 
@@ -37,6 +39,11 @@ struct BaselineFrameGridPatch {
 // The <BaselineFrameGridOption> child of `element` (a frame or an object style); the defaults
 // (colour LightBlue, resolved, not present) when it has none.
 [[nodiscard]] BaselineFrameGrid read_baseline_frame_grid(const svgscene::Node& element);
+
+// The grid in effect for a page item: its own element merged over those of its object styles
+// (root style first); the defaults when none of them has one.
+[[nodiscard]] BaselineFrameGrid effective_baseline_frame_grid(DocModel& model,
+                                                              const PageItemModel& item);
 
 // The first refusal text of a request; empty when acceptable.
 [[nodiscard]] std::string validate_baseline_frame_grid_patch(const BaselineFrameGridPatch& patch);

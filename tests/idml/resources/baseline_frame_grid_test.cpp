@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "idml/model/doc_model.h"
 #include "idml/package/package_transaction.h"
 #include "idml/package/preference_authoring.h"
 #include "tests/idml/resources/resource_fixture.h"
@@ -165,6 +166,50 @@ TEST(BaselineFrameGrid, PatchingWritesOnlyWhatDiffers) {
                                             gone));
     EXPECT_EQ(gone, "idml: the text frame is not addressable");
     t.rollback();
+}
+
+}  // namespace
+}  // namespace idml
+
+namespace idml {
+namespace {
+
+TEST(BaselineFrameGrid, EffectiveValuesMergeTheObjectStylesUnderTheFramesOwn) {
+    const std::string styles =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<idPkg:Styles "
+        "xmlns:idPkg=\"http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging\" "
+        "DOMVersion=\"19.0\"><RootObjectStyleGroup>"
+        "<ObjectStyle Self=\"ObjectStyle/Base\" EnableTextFrameBaselineOptions=\"true\">"
+        "<BaselineFrameGridOption "
+        "BaselineFrameGridIncrement=\"18\" BaselineFrameGridRelativeOption=\"TopOfFrame\" />"
+        "</ObjectStyle>"
+        "<ObjectStyle Self=\"ObjectStyle/Child\" EnableTextFrameBaselineOptions=\"true\">"
+        "<Properties><BasedOn type=\"object\">"
+        "ObjectStyle/Base</BasedOn></Properties><BaselineFrameGridOption "
+        "StartingOffsetForBaselineFrameGrid=\"6\" /></ObjectStyle>"
+        "</RootObjectStyleGroup></idPkg:Styles>\n";
+    qv::test::ResourceDoc doc(
+        "", "\n\t<idPkg:Spread src=\"Spreads/Spread_sp1.xml\"/>",
+        {{"Resources/Styles.xml", styles},
+         {"Spreads/Spread_sp1.xml",
+          qv::test::kSpreadHead +
+              "\n\t\t<TextFrame Self=\"tf1\" AppliedObjectStyle=\"ObjectStyle/Child\">"
+              "<BaselineFrameGridOption UseCustomBaselineFrameGrid=\"true\" "
+              "BaselineFrameGridIncrement=\"20\" /></TextFrame>"
+              "\n\t\t<TextFrame Self=\"tf2\" />" + qv::test::kSpreadTail}});
+    DocModel model(&doc.package);
+    BaselineFrameGrid g = effective_baseline_frame_grid(model, model.item_by_self("tf1"));
+    EXPECT_TRUE(g.present);
+    EXPECT_TRUE(g.use_custom_grid);
+    EXPECT_EQ(g.increment, 20) << "the frame's own value wins";
+    EXPECT_EQ(g.starting_offset, 6) << "from the child style";
+    EXPECT_EQ(g.relative_option, "TopOfFrame") << "from the root style";
+
+    g = effective_baseline_frame_grid(model, model.item_by_self("tf2"));
+    EXPECT_FALSE(g.present);
+    EXPECT_EQ(g.increment, 12);
+    EXPECT_TRUE(g.colour.resolved);
+    EXPECT_EQ(g.colour.text, "LightBlue");
 }
 
 }  // namespace
