@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "idml/model/doc_model.h"
 #include "idml/package/package_scene.h"
 #include "idml/package/package_transaction.h"
 #include "idml/package/preference_authoring.h"
@@ -63,8 +64,8 @@ CjkGridPrefs read_cjk_grid_element(const svgscene::Node* element) {
     return prefs;
 }
 
-CjkGridPrefs read_cjk_grid_preference(PackageScene& package) {
-    return read_cjk_grid_element(find_preference(package, kElement).element);
+CjkGridPrefs read_cjk_grid_preference(DocModel& model) {
+    return read_cjk_grid_element(model.preference(kElement));
 }
 
 PrefEditResult cjk_grid_preference_apply(PackageScene& package, const CjkGridPatch& patch,

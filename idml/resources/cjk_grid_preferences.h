@@ -13,6 +13,7 @@
 
 namespace idml {
 
+class DocModel;
 class PackageScene;
 
 struct CjkGridPrefs {
@@ -45,7 +46,7 @@ struct CjkGridPatch {
 // Reads a <CjkGridPreference> element; null gives the defaults (colour GridGreen, not present).
 [[nodiscard]] CjkGridPrefs read_cjk_grid_element(const svgscene::Node* element);
 // The document's <CjkGridPreference>; never fails.
-[[nodiscard]] CjkGridPrefs read_cjk_grid_preference(PackageScene& package);
+[[nodiscard]] CjkGridPrefs read_cjk_grid_preference(DocModel& model);
 
 // Checks the change, then applies it in one transaction under `label` (empty: "CJK Grid
 // Preferences"), authoring the element from its template when missing.

@@ -2,6 +2,7 @@
 // transaction is seen at once.
 #include "idml/resources/document_languages.h"
 
+#include "idml/model/doc_model.h"
 #include "idml/package/package_scene.h"
 #include "idml/package/package_transaction.h"
 #include "idml/package/preference_authoring.h"
@@ -29,25 +30,15 @@ LanguageInfo row_of(const svgscene::Node& element) {
     return info;
 }
 
-int designmap_part(PackageScene& package) {
-    const int index = package.part_index("designmap.xml");
-    const PackagePart* part = package.part(index);
-    if (!part || part->removed || part->state != PartState::Parsed) return -1;
-    return index;
-}
-
 }  // namespace
 
-const svgscene::Node* designmap_root(PackageScene& package) {
-    const int index = designmap_part(package);
-    if (index < 0) return nullptr;
-    const svgscene::Node* doc = package.root(index);
-    return doc ? first_element_child(*doc) : nullptr;
+const svgscene::Node* DocModel::designmap_root() {
+    return part_root_element(package_scene()->table.designmap);
 }
 
-std::vector<LanguageInfo> declared_languages(PackageScene& package) {
+std::vector<LanguageInfo> declared_languages(DocModel& model) {
     std::vector<LanguageInfo> rows;
-    const svgscene::Node* root = designmap_root(package);
+    const svgscene::Node* root = model.designmap_root();
     if (!root) return rows;
     for (const svgscene::Node& child : root->children) {
         if (child.is_element() && svgscene::local_name(child.name) == "Language") {
@@ -57,9 +48,9 @@ std::vector<LanguageInfo> declared_languages(PackageScene& package) {
     return rows;
 }
 
-bool language_declared(PackageScene& package, const std::string& reference) {
+bool language_declared(DocModel& model, const std::string& reference) {
     if (reference.empty()) return false;
-    for (const LanguageInfo& row : declared_languages(package)) {
+    for (const LanguageInfo& row : declared_languages(model)) {
         if (row.Name == reference || row.Self == reference ||
             percent_decode(row.Self) == reference || "Language/" + row.Name == reference) {
             return true;
@@ -68,8 +59,8 @@ bool language_declared(PackageScene& package, const std::string& reference) {
     return false;
 }
 
-std::vector<LanguageInfo> all_languages(PackageScene& package) {
-    std::vector<LanguageInfo> rows = declared_languages(package);
+std::vector<LanguageInfo> all_languages(DocModel& model) {
+    std::vector<LanguageInfo> rows = declared_languages(model);
     const std::size_t declared = rows.size();
     for (const LanguageInfo& builtin : builtin_languages()) {
         bool shadowed = false;
@@ -81,10 +72,10 @@ std::vector<LanguageInfo> all_languages(PackageScene& package) {
     return rows;
 }
 
-bool ensure_language(PackageScene& package, PackageTransaction& transaction,
-                     const std::string& reference, std::string& message) {
+bool DocModel::ensure_language(PackageTransaction& transaction, const std::string& reference,
+                               std::string& message) {
     if (reference.empty()) return true;
-    if (language_declared(package, reference)) return true;
+    if (language_declared(*this, reference)) return true;
     const LanguageInfo* builtin = find_builtin_language(reference);
     if (!builtin) {
         message = "this document declares no <Language> called \"" + reference +
@@ -92,8 +83,8 @@ bool ensure_language(PackageScene& package, PackageTransaction& transaction,
                   "dangle";
         return false;
     }
-    if (language_declared(package, builtin->Name)) return true;
-    const svgscene::Node* root = designmap_root(package);
+    if (language_declared(*this, builtin->Name)) return true;
+    const svgscene::Node* root = designmap_root();
     if (!root) {
         message = "this package has no editable designmap";
         return false;
@@ -103,7 +94,7 @@ bool ensure_language(PackageScene& package, PackageTransaction& transaction,
         message = "the <Language> row did not parse back";
         return false;
     }
-    const int part = designmap_part(package);
+    const int part = package_scene()->table.designmap;
     const std::uint64_t root_id = root->nid;
     const std::size_t index = designmap_insert_index(*root, kLanguageKind);
     const std::string separator = children_separator(*root);
@@ -114,13 +105,13 @@ bool ensure_language(PackageScene& package, PackageTransaction& transaction,
     return true;
 }
 
-std::string document_language_locale(PackageScene& package, const std::string& reference) {
+std::string document_language_locale(DocModel& model, const std::string& reference) {
     if (reference.empty()) return {};
     const std::string key = language_key(reference);
     std::string primary, sublanguage;
     split_language_name(key, primary, sublanguage);
     bool overridden = false;
-    for (const LanguageInfo& row : declared_languages(package)) {
+    for (const LanguageInfo& row : declared_languages(model)) {
         if (language_key(row.Name) == key || language_key(row.Self) == key) {
             row.primary_and_sub(primary, sublanguage);
             overridden = true;

@@ -11,29 +11,23 @@
 
 namespace idml {
 
-class PackageScene;
-class PackageTransaction;
+class DocModel;
 
-// The Document root element of designmap.xml, as the current transaction sees it; null when
-// the part is missing, removed or not parsed.
-[[nodiscard]] const svgscene::Node* designmap_root(PackageScene& package);
+// DocModel::designmap_root and DocModel::ensure_language are defined here too (declared with
+// the model): the root as the current transaction sees it, and declaring a language by
+// inserting the built-in row into designmap.xml through the caller's transaction (canonical
+// place and indentation); nothing is committed there.
 
 // The declared rows in document order, each with its element's node id.
-[[nodiscard]] std::vector<LanguageInfo> declared_languages(PackageScene& package);
+[[nodiscard]] std::vector<LanguageInfo> declared_languages(DocModel& model);
 // True when a declared row's Name or Self (also percent-decoded) is the reference, or
 // "Language/" + Name is; exact comparisons.
-[[nodiscard]] bool language_declared(PackageScene& package, const std::string& reference);
+[[nodiscard]] bool language_declared(DocModel& model, const std::string& reference);
 // The declared rows, then every built-in row whose Name no declared row has (node id 0).
-[[nodiscard]] std::vector<LanguageInfo> all_languages(PackageScene& package);
-
-// Makes sure the document declares the language, inserting the built-in row into designmap.xml
-// through the caller's transaction when it does not. False with the reason in `message`; the
-// caller decides whether to roll back. Nothing is committed here.
-bool ensure_language(PackageScene& package, PackageTransaction& transaction,
-                     const std::string& reference, std::string& message);
+[[nodiscard]] std::vector<LanguageInfo> all_languages(DocModel& model);
 
 // The locale code of a reference, the document's own row overriding the built-in one.
-[[nodiscard]] std::string document_language_locale(PackageScene& package,
+[[nodiscard]] std::string document_language_locale(DocModel& model,
                                                    const std::string& reference);
 
 }  // namespace idml

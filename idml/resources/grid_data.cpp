@@ -3,8 +3,8 @@
 
 #include <initializer_list>
 
+#include "idml/model/doc_model.h"
 #include "idml/model/item_geometry.h"
-#include "idml/resources/preference_edit.h"
 #include "idml/resources/resource_xml.h"
 
 namespace idml {
@@ -91,15 +91,14 @@ GridDataInfo read_grid_child(const svgscene::Node& owner, const std::string& nam
     return read_grid_element(*child, name != kLayoutGrid, name);
 }
 
-GridDataInfo read_layout_grid_preference(PackageScene& package) {
-    const PreferenceElement pref = find_preference(package, kLayoutGrid);
-    return pref.element ? read_grid_element(*pref.element, false, kLayoutGrid) : GridDataInfo{};
+GridDataInfo read_layout_grid_preference(DocModel& model) {
+    const svgscene::Node* e = model.preference(kLayoutGrid);
+    return e ? read_grid_element(*e, false, kLayoutGrid) : GridDataInfo{};
 }
 
-GridDataInfo read_story_grid_preference(PackageScene& package) {
-    const PreferenceElement pref = find_preference(package, "StoryGridDataInformation");
-    return pref.element ? read_grid_element(*pref.element, true, "StoryGridDataInformation")
-                        : GridDataInfo{};
+GridDataInfo read_story_grid_preference(DocModel& model) {
+    const svgscene::Node* e = model.preference("StoryGridDataInformation");
+    return e ? read_grid_element(*e, true, "StoryGridDataInformation") : GridDataInfo{};
 }
 
 PageGridInfo read_page_grid(const svgscene::Node& page) {

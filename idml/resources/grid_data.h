@@ -10,7 +10,7 @@
 
 namespace idml {
 
-class PackageScene;
+class DocModel;
 
 struct GridDataInfo {
     bool present = false;
@@ -77,8 +77,8 @@ struct GridDataPatch {
 [[nodiscard]] GridDataInfo read_grid_child(const svgscene::Node& owner, const std::string& name);
 // The document's <LayoutGridDataInformation> (no alignment fields) and
 // <StoryGridDataInformation> (with them); defaults when absent.
-[[nodiscard]] GridDataInfo read_layout_grid_preference(PackageScene& package);
-[[nodiscard]] GridDataInfo read_story_grid_preference(PackageScene& package);
+[[nodiscard]] GridDataInfo read_layout_grid_preference(DocModel& model);
+[[nodiscard]] GridDataInfo read_story_grid_preference(DocModel& model);
 // A <Page>'s grid child and its two grid attributes.
 [[nodiscard]] PageGridInfo read_page_grid(const svgscene::Node& page);
 

@@ -1,6 +1,7 @@
 // Reading and applying the document and baseline grid preferences.
 #include "idml/resources/grid_preferences.h"
 
+#include "idml/model/doc_model.h"
 #include "idml/package/package_scene.h"
 #include "idml/package/package_transaction.h"
 #include "idml/resources/preference_edit.h"
@@ -89,8 +90,8 @@ GridPreferences read_grid_preference_element(const svgscene::Node* element) {
     return g;
 }
 
-GridPreferences read_grid_preference(PackageScene& package) {
-    return read_grid_preference_element(find_preference(package, "GridPreference").element);
+GridPreferences read_grid_preference(DocModel& model) {
+    return read_grid_preference_element(model.preference("GridPreference"));
 }
 
 PrefEditResult grid_options_apply(PackageScene& package, const GridPreferencePatch& patch,
@@ -110,7 +111,8 @@ PrefEditResult grid_options_apply(PackageScene& package, const GridPreferencePat
                 quoted_refusal(**colour, " is not an InDesign UI colour"));
         }
     }
-    PreferenceElement pref = find_preference(package, "GridPreference");
+    DocModel model(&package);
+    PreferenceElement pref = find_preference(model, "GridPreference");
     if (!pref.element) {
         return PrefEditResult::refused("idml: this document has no <GridPreference> to change");
     }
@@ -138,7 +140,7 @@ PrefEditResult grid_options_apply(PackageScene& package, const GridPreferencePat
     for (const auto& [given, names] : colours) {
         if (!*given) continue;
         // Looked up afresh: writing the first colour may have replaced a self-closing element.
-        const svgscene::Node* current = find_preference(package, "GridPreference").element;
+        const svgscene::Node* current = find_preference(model, "GridPreference").element;
         if (!current) return roll_back_refused(txn, "idml: the grid element is not addressable");
         const UiColourRef now =
             read_ui_colour_property(*current, names.first, std::string(names.second));

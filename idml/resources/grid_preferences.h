@@ -13,6 +13,7 @@
 
 namespace idml {
 
+class DocModel;
 class PackageScene;
 
 struct GridPreferences {
@@ -39,7 +40,7 @@ struct GridPreferences {
 // Reads a <GridPreference> element; null gives every default (colours resolved, not present).
 [[nodiscard]] GridPreferences read_grid_preference_element(const svgscene::Node* element);
 // The document's <GridPreference>.
-[[nodiscard]] GridPreferences read_grid_preference(PackageScene& package);
+[[nodiscard]] GridPreferences read_grid_preference(DocModel& model);
 
 // A change request: each setting optional.
 struct GridPreferencePatch {

@@ -58,10 +58,8 @@ LayoutGridResolution effective_layout_grid(DocModel& model, const PageItemModel&
             }
         }
     }
-    if (const svgscene::Node* layout = model.preference("LayoutGridDataInformation")) {
-        r.grid = read_grid_element(*layout, false, "LayoutGridDataInformation");
-        r.source = "LayoutGridDataInformation";
-    }
+    r.grid = read_layout_grid_preference(model);
+    if (r.grid.present) r.source = "LayoutGridDataInformation";
     return r;
 }
 

@@ -1,6 +1,7 @@
 // Named grids, applying one to a story, and the frame grid font.
 #include "idml/resources/named_grids.h"
 
+#include "idml/model/doc_model.h"
 #include "idml/package/package_scene.h"
 #include "idml/package/package_transaction.h"
 #include "idml/package/xml_node_text.h"
@@ -16,21 +17,14 @@ struct StoryRef {
     const svgscene::Node* story = nullptr;
 };
 
-const svgscene::Node* parsed_root_element(PackageScene& package, int index) {
-    const PackagePart* part = package.part(index);
-    if (!part || part->removed || part->state != PartState::Parsed) return nullptr;
-    const svgscene::Node* doc = package.root(index);
-    return doc ? first_element_child(*doc) : nullptr;
-}
-
 // The story with that Self among the stories designmap.xml names, in designmap order.
-StoryRef find_story(PackageScene& package, const std::string& self) {
-    const svgscene::Node* designmap = designmap_root(package);
+StoryRef find_story(DocModel& model, const std::string& self) {
+    const svgscene::Node* designmap = model.designmap_root();
     if (!designmap || self.empty()) return {};
     for (const svgscene::Node& ref : designmap->children) {
         if (!ref.is_element() || svgscene::local_name(ref.name) != "Story") continue;
-        const int index = package.part_index(ref.attr("src"));
-        const svgscene::Node* root = parsed_root_element(package, index);
+        const int index = model.package_scene()->part_index(ref.attr("src"));
+        const svgscene::Node* root = model.part_root_element(index);
         if (!root) continue;
         // The part's root is the idPkg:Story wrapper (local name "Story" too); the story is
         // its Story child.
@@ -53,9 +47,8 @@ std::string own_value(const svgscene::Node& style, const std::string& name) {
 }
 
 // The style element with that Self in Resources/Styles.xml; null when none.
-const svgscene::Node* find_style(PackageScene& package, const std::string& self) {
-    const svgscene::Node* root =
-        parsed_root_element(package, package.part_index("Resources/Styles.xml"));
+const svgscene::Node* find_style(DocModel& model, const std::string& self) {
+    const svgscene::Node* root = model.part_root_element(model.styles_part());
     if (!root || self.empty()) return nullptr;
     const svgscene::Node* found = nullptr;
     root->for_each_element([&](const svgscene::Node& n) {
@@ -65,11 +58,11 @@ const svgscene::Node* find_style(PackageScene& package, const std::string& self)
 }
 
 // The value a style gives a property, following BasedOn (a bounded walk: chains may loop).
-std::string effective_style_value(PackageScene& package, const std::string& style_self,
+std::string effective_style_value(DocModel& model, const std::string& style_self,
                                   const std::string& name) {
     std::string self = style_self;
     for (int depth = 0; depth < 64 && !self.empty(); ++depth) {
-        const svgscene::Node* style = find_style(package, self);
+        const svgscene::Node* style = find_style(model, self);
         if (!style) return {};
         const std::string value = own_value(*style, name);
         if (!value.empty()) return value;
@@ -79,14 +72,14 @@ std::string effective_style_value(PackageScene& package, const std::string& styl
 }
 
 // The range's own font: its FontStyle attribute and the <AppliedFont> inside its <Properties>.
-void apply_range(PackageScene& package, const svgscene::Node& range, const char* style_attr,
+void apply_range(DocModel& model, const svgscene::Node& range, const char* style_attr,
                  std::string& font, std::string& style) {
     const auto take = [](std::string& into, const std::string& value) {
         if (!value.empty()) into = value;
     };
     const std::string applied = range.attr(style_attr);
-    take(font, effective_style_value(package, applied, "AppliedFont"));
-    take(style, effective_style_value(package, applied, "FontStyle"));
+    take(font, effective_style_value(model, applied, "AppliedFont"));
+    take(style, effective_style_value(model, applied, "FontStyle"));
     take(style, range.attr("FontStyle"));
     if (const svgscene::Node* properties = child_named(range, "Properties")) {
         if (const svgscene::Node* f = child_named(*properties, "AppliedFont")) {
@@ -113,9 +106,9 @@ std::string font_style_name(const std::string& text) {
 
 }  // namespace
 
-std::vector<NamedGridInfo> named_grids(PackageScene& package) {
+std::vector<NamedGridInfo> named_grids(DocModel& model) {
     std::vector<NamedGridInfo> grids;
-    const svgscene::Node* root = designmap_root(package);
+    const svgscene::Node* root = model.designmap_root();
     if (!root) return grids;
     for (const svgscene::Node& child : root->children) {
         if (!child.is_element() || svgscene::local_name(child.name) != "NamedGrid") continue;
@@ -143,9 +136,10 @@ std::string applied_named_grid(const svgscene::Node& story) {
 
 PrefEditResult named_grid_apply(PackageScene& package, const std::string& story_self,
                                 const std::string& reference, const std::string& label) {
+    DocModel model(&package);
     std::string value = reference.empty() ? "n" : reference;
     if (value != "n") {
-        const auto grid = find_named_grid(named_grids(package), value);
+        const auto grid = find_named_grid(named_grids(model), value);
         if (!grid) {
             return PrefEditResult::refused("idml: no <NamedGrid> in this document answers to \"" +
                                            reference +
@@ -153,7 +147,7 @@ PrefEditResult named_grid_apply(PackageScene& package, const std::string& story_
         }
         value = grid->Self;
     }
-    const StoryRef story = find_story(package, story_self);
+    const StoryRef story = find_story(model, story_self);
     if (!story.story) {
         return PrefEditResult::refused("idml: no <Story> named " + story_self +
                                        " in this document");
@@ -165,12 +159,12 @@ PrefEditResult named_grid_apply(PackageScene& package, const std::string& story_
     return commit_pref_edit(package, txn, "idml: this story already uses that named grid");
 }
 
-GridFontChoice frame_grid_font(PackageScene& package, const svgscene::Node& frame) {
+GridFontChoice frame_grid_font(DocModel& model, const svgscene::Node& frame) {
     const GridDataInfo own = read_grid_child(frame, "GridDataInformation");
     if (own.present && !own.AppliedFont.empty()) {
         return {own.AppliedFont, font_style_name(own.FontStyle), "TextFrame"};
     }
-    const StoryRef story = find_story(package, frame.attr("ParentStory"));
+    const StoryRef story = find_story(model, frame.attr("ParentStory"));
     if (story.story) {
         const svgscene::Node* paragraph = nullptr;
         const svgscene::Node* character = nullptr;
@@ -195,11 +189,11 @@ GridFontChoice frame_grid_font(PackageScene& package, const svgscene::Node& fram
         if (!character) character = first_character, paragraph = first_character_paragraph;
         if (!paragraph) paragraph = first_paragraph;
         std::string font, style;
-        if (paragraph) apply_range(package, *paragraph, "AppliedParagraphStyle", font, style);
-        if (character) apply_range(package, *character, "AppliedCharacterStyle", font, style);
+        if (paragraph) apply_range(model, *paragraph, "AppliedParagraphStyle", font, style);
+        if (character) apply_range(model, *character, "AppliedCharacterStyle", font, style);
         if (!font.empty()) return {font, font_style_name(style), "Story"};
     }
-    const GridDataInfo story_grid = read_story_grid_preference(package);
+    const GridDataInfo story_grid = read_story_grid_preference(model);
     if (story_grid.present && !story_grid.AppliedFont.empty()) {
         return {story_grid.AppliedFont, font_style_name(story_grid.FontStyle),
                 "StoryGridDataInformation"};

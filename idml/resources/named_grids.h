@@ -13,6 +13,7 @@
 
 namespace idml {
 
+class DocModel;
 class PackageScene;
 
 struct NamedGridInfo {
@@ -28,7 +29,7 @@ struct GridFontChoice {
 };
 
 // The named grids in document order; empty without a usable designmap.
-[[nodiscard]] std::vector<NamedGridInfo> named_grids(PackageScene& package);
+[[nodiscard]] std::vector<NamedGridInfo> named_grids(DocModel& model);
 // The first grid whose Self is the reference, else the first whose Name is; none for an empty
 // reference or "n".
 [[nodiscard]] std::optional<NamedGridInfo> find_named_grid(const std::vector<NamedGridInfo>& grids,
@@ -44,6 +45,6 @@ struct GridFontChoice {
 
 // The font of a frame grid: the frame's grid font, else the font of the frame's story text,
 // else the document's story grid font.
-[[nodiscard]] GridFontChoice frame_grid_font(PackageScene& package, const svgscene::Node& frame);
+[[nodiscard]] GridFontChoice frame_grid_font(DocModel& model, const svgscene::Node& frame);
 
 }  // namespace idml

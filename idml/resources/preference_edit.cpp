@@ -1,6 +1,7 @@
 // Shared steps of the preference edits.
 #include "idml/resources/preference_edit.h"
 
+#include "idml/model/doc_model.h"
 #include "idml/package/package_scene.h"
 #include "idml/package/package_transaction.h"
 #include "idml/package/xml_node_text.h"
@@ -8,15 +9,10 @@
 
 namespace idml {
 
-PreferenceElement find_preference(PackageScene& package, const std::string& name) {
+PreferenceElement find_preference(DocModel& model, const std::string& name) {
     PreferenceElement found;
-    const int index = package.part_index("Resources/Preferences.xml");
-    const PackagePart* part = package.part(index);
-    if (!part || part->removed || part->state != PartState::Parsed) return found;
-    found.part = index;
-    const svgscene::Node* doc = package.root(index);
-    const svgscene::Node* root = doc ? first_element_child(*doc) : nullptr;
-    if (root) found.element = child_named(*root, name);
+    found.element = model.preference(name);
+    if (found.element) found.part = model.preferences_part();
     return found;
 }
 

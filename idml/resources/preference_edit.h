@@ -11,6 +11,7 @@
 
 namespace idml {
 
+class DocModel;
 class PackageScene;
 class PackageTransaction;
 
@@ -21,9 +22,9 @@ struct PreferenceElement {
     const svgscene::Node* element = nullptr;
 };
 
-// The child element `name` of the Resources/Preferences.xml root, as the current transaction
-// sees it; element null when the part or the element is missing.
-[[nodiscard]] PreferenceElement find_preference(PackageScene& package, const std::string& name);
+// The preference element `name` (DocModel::preference), as the current transaction sees it;
+// element null when the part or the element is missing.
+[[nodiscard]] PreferenceElement find_preference(DocModel& model, const std::string& name);
 
 // Sets the attribute through the transaction unless it already has exactly that text.
 void set_attr_if_changed(PackageTransaction& transaction, int part, const svgscene::Node& node,

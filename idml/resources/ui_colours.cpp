@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "idml/model/page_item_model.h"
 #include "idml/package/package_scene.h"
 #include "idml/package/package_transaction.h"
 #include "idml/package/preference_authoring.h"
@@ -153,6 +154,16 @@ bool write_ui_colour_property(PackageScene& package, PackageTransaction& transac
     const std::size_t at = index_after_last_element(*owner);
     (void)insert_indented(transaction, part, owner_id, at, children_indent, std::move(properties));
     return true;
+}
+
+std::string PageItemModel::layer_colour_hex() const {
+    const svgscene::Node* n = node();
+    return n ? idml::layer_colour_hex(*n) : std::string();
+}
+
+std::string PageItemModel::layer_colour_name() const {
+    const svgscene::Node* n = node();
+    return n ? idml::layer_colour_name(*n) : std::string();
 }
 
 std::string layer_colour_hex(const svgscene::Node& layer) {

@@ -46,7 +46,8 @@ bool write_ui_colour_property(PackageScene& package, PackageTransaction& transac
                               const std::string& colour_name, const std::string& indent,
                               std::string& message);
 
-// A layer's LayerColor as "#rrggbb"; empty when it is missing or does not resolve.
+// A layer's LayerColor as "#rrggbb"; empty when it is missing or does not resolve. Also
+// PageItemModel::layer_colour_hex and layer_colour_name on a handle.
 [[nodiscard]] std::string layer_colour_hex(const svgscene::Node& layer);
 // A layer's LayerColor name as written; empty when it is missing or an RGB list.
 [[nodiscard]] std::string layer_colour_name(const svgscene::Node& layer);

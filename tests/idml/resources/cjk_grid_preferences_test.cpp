@@ -14,7 +14,7 @@ using qv::test::ResourceDoc;
 
 TEST(CjkGridPreferences, ReadingWithDefaults) {
     ResourceDoc none("\n\t<TextDefault />");
-    CjkGridPrefs p = read_cjk_grid_preference(none.package);
+    CjkGridPrefs p = read_cjk_grid_preference(none.model());
     EXPECT_FALSE(p.present);
     EXPECT_TRUE(p.ShowAllFrameGrids);
     EXPECT_EQ(p.MinimumScale, 50);
@@ -26,14 +26,14 @@ TEST(CjkGridPreferences, ReadingWithDefaults) {
 
     ResourceDoc doc("\n\t<CjkGridPreference ColorEveryNthCell=\"7.9\" ShowAllFrameGrids=\"True\" "
                     "ICFMode=\"1\" MinimumScale=\"x\" />");
-    p = read_cjk_grid_preference(doc.package);
+    p = read_cjk_grid_preference(doc.model());
     EXPECT_TRUE(p.present);
     EXPECT_EQ(p.ColorEveryNthCell, 7);
     EXPECT_FALSE(p.ShowAllFrameGrids) << "only true or 1";
     EXPECT_TRUE(p.ICFMode);
     EXPECT_EQ(p.MinimumScale, 50);
     ResourceDoc odd("\n\t<CjkGridPreference ColorEveryNthCell=\"abc\" ShowAllFrameGrids=\"\" />");
-    p = read_cjk_grid_preference(odd.package);
+    p = read_cjk_grid_preference(odd.model());
     EXPECT_EQ(p.ColorEveryNthCell, 10);
     EXPECT_TRUE(p.ShowAllFrameGrids);
 }
@@ -76,7 +76,7 @@ TEST(CjkGridPreferences, ApplyingAuthorsTheTemplateAndRepeatingIsANoOp) {
     PrefEditResult r = cjk_grid_preference_apply(doc.package, p, "");
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.label, "CJK Grid Preferences");
-    const CjkGridPrefs read = read_cjk_grid_preference(doc.package);
+    const CjkGridPrefs read = read_cjk_grid_preference(doc.model());
     EXPECT_EQ(read.ColorEveryNthCell, 1000);
     EXPECT_EQ(read.MinimumScale, 5);
     EXPECT_EQ(read.LayoutGridColorIndex.text, "White");
@@ -116,7 +116,7 @@ TEST(CjkGridPreferences, RoundingAndAListColourReplacedByAName) {
     p.LayoutGridColorIndex.reset();
     p.ColorEveryNthCell = 2.5;
     ASSERT_TRUE(cjk_grid_preference_apply(doc.package, p, "").ok);
-    EXPECT_EQ(read_cjk_grid_preference(doc.package).ColorEveryNthCell, 3);
+    EXPECT_EQ(read_cjk_grid_preference(doc.model()).ColorEveryNthCell, 3);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "idml/model/doc_model.h"
 #include "idml/package/package_scene.h"
 #include "idml/package/package_transaction.h"
 #include "tests/idml/package/zip/zip_test_util.h"
@@ -25,6 +28,11 @@ const std::string kUsaRow =
 
 struct Doc {
     PackageScene package;
+    std::unique_ptr<DocModel> model_;
+    DocModel& model() {
+        if (!model_) model_ = std::make_unique<DocModel>(&package);
+        return *model_;
+    }
     explicit Doc(const std::string& designmap_body) {
         EXPECT_TRUE(package
                         .load(qv::test::zipfx::package_bytes(
@@ -39,30 +47,30 @@ struct Doc {
 
 TEST(DocumentLanguages, DeclaredRowsComeFirstThenTheOtherBuiltIns) {
     Doc doc("\n\t" + kUsaRow + "\n\t<idPkg:Story src=\"Stories/Story_u1a.xml\"/>\n");
-    const auto declared = declared_languages(doc.package);
+    const auto declared = declared_languages(doc.model());
     ASSERT_EQ(declared.size(), 1u);
     EXPECT_EQ(declared[0].Name, "$ID/English: USA");
     EXPECT_EQ(declared[0].SingleQuotes, "x");
     EXPECT_NE(declared[0].node_id, 0u);
-    const auto all = all_languages(doc.package);
+    const auto all = all_languages(doc.model());
     ASSERT_EQ(all.size(), 61u);
     EXPECT_EQ(all[0].node_id, declared[0].node_id);
     EXPECT_EQ(all[1].Name, "$ID/[No Language]");
     for (std::size_t i = 1; i < all.size(); ++i) EXPECT_EQ(all[i].node_id, 0u);
 
-    EXPECT_TRUE(language_declared(doc.package, "$ID/English: USA"));
-    EXPECT_TRUE(language_declared(doc.package, "Language/$ID/English%3a USA"));
-    EXPECT_TRUE(language_declared(doc.package, "Language/$ID/English: USA"));
-    EXPECT_FALSE(language_declared(doc.package, "English: USA")) << "no key normalisation";
-    EXPECT_FALSE(language_declared(doc.package, ""));
+    EXPECT_TRUE(language_declared(doc.model(), "$ID/English: USA"));
+    EXPECT_TRUE(language_declared(doc.model(), "Language/$ID/English%3a USA"));
+    EXPECT_TRUE(language_declared(doc.model(), "Language/$ID/English: USA"));
+    EXPECT_FALSE(language_declared(doc.model(), "English: USA")) << "no key normalisation";
+    EXPECT_FALSE(language_declared(doc.model(), ""));
 }
 
 TEST(DocumentLanguages, TheDocumentsOwnRowOverridesLocaleCodes) {
     Doc doc("\n\t" + kUsaRow + "\n");
-    EXPECT_EQ(document_language_locale(doc.package, "$ID/English: USA"), "en_GB");
+    EXPECT_EQ(document_language_locale(doc.model(), "$ID/English: USA"), "en_GB");
     EXPECT_EQ(language_locale("$ID/English: USA"), "en_US");
-    EXPECT_EQ(document_language_locale(doc.package, "German: Swiss"), "de_CH_1901");
-    EXPECT_EQ(document_language_locale(doc.package, ""), "");
+    EXPECT_EQ(document_language_locale(doc.model(), "German: Swiss"), "de_CH_1901");
+    EXPECT_EQ(document_language_locale(doc.model(), ""), "");
 }
 
 TEST(DocumentLanguages, EnsureInsertsTheCanonicalRowAfterTheLastLanguageAndUndoes) {
@@ -73,11 +81,11 @@ TEST(DocumentLanguages, EnsureInsertsTheCanonicalRowAfterTheLastLanguageAndUndoe
     const std::string before = doc.designmap();
     PackageTransaction t = doc.package.begin("Apply Language");
     std::string message;
-    ASSERT_TRUE(ensure_language(doc.package, t, "Language/$ID/German%3a Swiss", message));
+    ASSERT_TRUE(doc.model().ensure_language(t, "Language/$ID/German%3a Swiss", message));
     EXPECT_EQ(message, "");
     // Seen inside the same transaction: a second call inserts nothing more.
-    EXPECT_TRUE(language_declared(doc.package, "$ID/German: Swiss"));
-    ASSERT_TRUE(ensure_language(doc.package, t, "German: Swiss", message));
+    EXPECT_TRUE(language_declared(doc.model(), "$ID/German: Swiss"));
+    ASSERT_TRUE(doc.model().ensure_language(t, "German: Swiss", message));
     ASSERT_TRUE(doc.package.commit(t));
     const std::string swiss =
         "<Language Self=\"Language/$ID/German%3a Swiss\" Name=\"$ID/German: Swiss\" "
@@ -97,10 +105,10 @@ TEST(DocumentLanguages, EnsureSucceedsWithoutEditsOrRefusesWithItsMessage) {
     const std::string before = doc.designmap();
     PackageTransaction t = doc.package.begin("Apply Language");
     std::string message;
-    EXPECT_TRUE(ensure_language(doc.package, t, "", message));
+    EXPECT_TRUE(doc.model().ensure_language(t, "", message));
     // Found through the built-in row's Name although language_declared alone misses it.
-    EXPECT_TRUE(ensure_language(doc.package, t, "English: USA", message));
-    EXPECT_FALSE(ensure_language(doc.package, t, "Klingon: Imperial", message));
+    EXPECT_TRUE(doc.model().ensure_language(t, "English: USA", message));
+    EXPECT_FALSE(doc.model().ensure_language(t, "Klingon: Imperial", message));
     EXPECT_EQ(message,
               "this document declares no <Language> called \"Klingon: Imperial\", and it is not "
               "one of InDesign's own languages \u2014 the reference would dangle");
@@ -120,11 +128,12 @@ TEST(DocumentLanguages, WithoutAnEditableDesignmapThereIsNothingToDeclareInto) {
     table.order.push_back(0);
     table.designmap = 0;
     PackageScene package(std::move(table));
-    EXPECT_TRUE(declared_languages(package).empty());
-    EXPECT_EQ(all_languages(package).size(), 61u);
+    DocModel model(&package);
+    EXPECT_TRUE(declared_languages(model).empty());
+    EXPECT_EQ(all_languages(model).size(), 61u);
     PackageTransaction t = package.begin("Apply Language");
     std::string message;
-    EXPECT_FALSE(ensure_language(package, t, "English: UK", message));
+    EXPECT_FALSE(model.ensure_language(t, "English: UK", message));
     EXPECT_EQ(message, "this package has no editable designmap");
     t.rollback();
 }
@@ -133,7 +142,7 @@ TEST(DocumentLanguages, AnEmptyDesignmapGetsTheRowWithTheDefaultSeparator) {
     Doc doc("");
     PackageTransaction t = doc.package.begin("Apply Language");
     std::string message;
-    ASSERT_TRUE(ensure_language(doc.package, t, "Thai", message)) << message;
+    ASSERT_TRUE(doc.model().ensure_language(t, "Thai", message)) << message;
     ASSERT_TRUE(doc.package.commit(t));
     EXPECT_EQ(doc.designmap(), kDesignmapHead + "\n\t" + language_row_xml("Thai") +
                                    "</Document>\n");

@@ -141,7 +141,7 @@ TEST(GridAuthoring, LayoutGridAuthorsItsTemplateThenAnswersNoOp) {
     p.PointSize = 9.5;
     r = layout_grid_apply(doc.package, p, "Grid");
     ASSERT_TRUE(r.ok) << r.error;
-    const GridDataInfo g = read_layout_grid_preference(doc.package);
+    const GridDataInfo g = read_layout_grid_preference(doc.model());
     EXPECT_EQ(g.PointSize, 9.5);
     EXPECT_EQ(g.AppliedFont, "Kozuka Mincho");
     EXPECT_EQ(doc.steps(), 2u);

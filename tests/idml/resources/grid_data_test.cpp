@@ -79,14 +79,14 @@ TEST(GridData, PageGridsAndPreferences) {
     qv::test::ResourceDoc doc(
         "\n\t<LayoutGridDataInformation PointSize=\"11\" LineAlignment=\"CenterLineAlign\" />"
         "\n\t<StoryGridDataInformation LineAlignment=\"CenterLineAlign\" />");
-    const GridDataInfo layout = read_layout_grid_preference(doc.package);
+    const GridDataInfo layout = read_layout_grid_preference(doc.model());
     EXPECT_TRUE(layout.present);
     EXPECT_EQ(layout.PointSize, 11);
     EXPECT_EQ(layout.LineAlignment, "LeftOrTopLineJustify");
-    const GridDataInfo story = read_story_grid_preference(doc.package);
+    const GridDataInfo story = read_story_grid_preference(doc.model());
     EXPECT_EQ(story.LineAlignment, "CenterLineAlign");
     qv::test::ResourceDoc empty("");
-    EXPECT_FALSE(read_layout_grid_preference(empty.package).present);
+    EXPECT_FALSE(read_layout_grid_preference(empty.model()).present);
 }
 
 TEST(GridData, CellGeometry) {

@@ -76,7 +76,7 @@ TEST(UiColours, PropertyFormsReadAsTheyAreWritten) {
 
 TEST(GridPreferences, DefaultsWhenTheElementIsMissing) {
     ResourceDoc doc("\n\t<TextDefault />");
-    const GridPreferences g = read_grid_preference(doc.package);
+    const GridPreferences g = read_grid_preference(doc.model());
     EXPECT_FALSE(g.present);
     EXPECT_FALSE(g.document_grid_shown);
     EXPECT_FALSE(g.document_grid_snap);
@@ -102,7 +102,7 @@ TEST(GridPreferences, AttributesReadWithTheirDefaults) {
         "HorizontalGridSubdivision=\"7.9\" VerticalGridSubdivision=\"1e300\" GridsInBack=\"\" "
         "BaselineStart=\"abc\" BaselineDivision=\" 14 \" BaselineGridRelativeOption=\"\" "
         "BaselineViewThreshold=\"nan\" />");
-    const GridPreferences g = read_grid_preference(doc.package);
+    const GridPreferences g = read_grid_preference(doc.model());
     EXPECT_TRUE(g.present);
     EXPECT_TRUE(g.document_grid_shown);
     EXPECT_FALSE(g.document_grid_snap) << "only true or 1";
@@ -161,7 +161,7 @@ TEST(GridPreferences, ClosedRangesAcceptTheirBounds) {
     const PrefEditResult r = grid_options_apply(doc.package, p, "");
     EXPECT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.label, "Grid Preferences");
-    const GridPreferences g = read_grid_preference(doc.package);
+    const GridPreferences g = read_grid_preference(doc.model());
     EXPECT_EQ(g.baseline_view_threshold, 4000);
     EXPECT_EQ(g.horizontal_gridline_division, 0.01);
 }
@@ -192,7 +192,7 @@ TEST(GridPreferences, ApplyingWritesOneUndoStepAndRepeatingIsANoOp) {
                   "\n\t\t<Properties>\n\t\t\t<GridColor type=\"enumeration\">LightGray</GridColor>"
                   "\n\t\t\t<BaselineColor type=\"enumeration\">LightBlue</BaselineColor>"
                   "\n\t\t</Properties>\n\t</GridPreference>" + qv::test::kPrefsTail);
-    EXPECT_TRUE(read_grid_preference(doc.package).relative_to_margin());
+    EXPECT_TRUE(read_grid_preference(doc.model()).relative_to_margin());
 
     r = grid_options_apply(doc.package, p, "Grids");
     EXPECT_FALSE(r.ok);
@@ -224,12 +224,34 @@ TEST(GridPreferences, BothColoursOnASelfClosingElementMakeOneOpenedElement) {
                   "\n\t\t\t<BaselineColor type=\"enumeration\">GridBlue</BaselineColor>"
                   "\n\t\t</Properties>\n\t</GridPreference>\n\t<TextDefault />" +
                   qv::test::kPrefsTail);
-    const GridPreferences g = read_grid_preference(doc.package);
+    const GridPreferences g = read_grid_preference(doc.model());
     EXPECT_TRUE(g.grid_colour.present);
     EXPECT_EQ(g.grid_colour.red, 237);
     EXPECT_EQ(g.baseline_colour.text, "GridBlue");
     ASSERT_TRUE(doc.package.undo());
     EXPECT_EQ(doc.prefs(), before);
+}
+
+}  // namespace
+}  // namespace idml
+
+namespace idml {
+namespace {
+
+TEST(UiColours, LayerHandlesAnswerTheirColour) {
+    qv::test::ResourceDoc doc(
+        "",
+        "\n\t<Layer Self=\"l1\" Name=\"A\"><Properties><LayerColor type=\"enumeration\">Magenta"
+        "</LayerColor></Properties></Layer>\n\t<Layer Self=\"l2\" Name=\"B\"><Properties>"
+        "<LayerColor type=\"list\"><ListItem>0</ListItem><ListItem>84</ListItem><ListItem>166"
+        "</ListItem></LayerColor></Properties></Layer>");
+    const auto layers = doc.model().layers();
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(layers[0].layer_colour_hex(), "#ec008c");
+    EXPECT_EQ(layers[0].layer_colour_name(), "Magenta");
+    EXPECT_EQ(layers[1].layer_colour_hex(), "#0054a6");
+    EXPECT_EQ(layers[1].layer_colour_name(), "");
+    EXPECT_EQ(PageItemModel{}.layer_colour_hex(), "");
 }
 
 }  // namespace

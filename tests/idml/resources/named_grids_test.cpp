@@ -35,7 +35,7 @@ std::string story_attr(ResourceDoc& doc) {
 
 TEST(NamedGrids, ListingAndLookupSearchSelfsBeforeNames) {
     ResourceDoc doc("", kGrids);
-    const auto grids = named_grids(doc.package);
+    const auto grids = named_grids(doc.model());
     ASSERT_EQ(grids.size(), 2u);
     EXPECT_EQ(grids[0].Name, "Body");
     EXPECT_TRUE(grids[0].grid.present);
@@ -105,7 +105,7 @@ TEST(NamedGrids, FrameGridFontFromTheFrameTheStoryOrTheStoryGrid) {
     const auto frame = [](const std::string& xml) { return parse_detached_element(xml); };
 
     GridFontChoice c = frame_grid_font(
-        doc.package, frame("<TextFrame ParentStory=\"u1a\"><GridDataInformation "
+        doc.model(), frame("<TextFrame ParentStory=\"u1a\"><GridDataInformation "
                            "FontStyle=\"$ID/Regular\"><Properties><AppliedFont>Frame Font"
                            "</AppliedFont></Properties></GridDataInformation></TextFrame>"));
     EXPECT_EQ(c.family, "Frame Font");
@@ -113,13 +113,13 @@ TEST(NamedGrids, FrameGridFontFromTheFrameTheStoryOrTheStoryGrid) {
     EXPECT_EQ(c.source, "TextFrame");
 
     // An empty frame grid font does not stop the search; the third range has the text.
-    c = frame_grid_font(doc.package, frame("<TextFrame ParentStory=\"u1a\"><GridDataInformation />"
+    c = frame_grid_font(doc.model(), frame("<TextFrame ParentStory=\"u1a\"><GridDataInformation />"
                                            "</TextFrame>"));
     EXPECT_EQ(c.family, "Kozuka Mincho Pr6N");
     EXPECT_EQ(c.style, "Bold");
     EXPECT_EQ(c.source, "Story");
 
-    c = frame_grid_font(doc.package, frame("<TextFrame ParentStory=\"nope\" />"));
+    c = frame_grid_font(doc.model(), frame("<TextFrame ParentStory=\"nope\" />"));
     EXPECT_EQ(c.family, "Grid Font");
     EXPECT_EQ(c.style, "W3");
     EXPECT_EQ(c.source, "StoryGridDataInformation");
@@ -128,11 +128,11 @@ TEST(NamedGrids, FrameGridFontFromTheFrameTheStoryOrTheStoryGrid) {
                      story_part("", "<ParagraphStyleRange AppliedParagraphStyle="
                                     "\"ParagraphStyle/LoopA\"><CharacterStyleRange><Content>x"
                                     "</Content></CharacterStyleRange></ParagraphStyleRange>"));
-    c = frame_grid_font(loop.package, frame("<TextFrame ParentStory=\"u1a\" />"));
+    c = frame_grid_font(loop.model(), frame("<TextFrame ParentStory=\"u1a\" />"));
     EXPECT_EQ(c.source, "") << "a BasedOn loop ends; nothing found anywhere";
     EXPECT_EQ(c.family, "");
 
-    c = frame_grid_font(doc.package, frame("<TextFrame><GridDataInformation FontStyle=\"$ID/\">"
+    c = frame_grid_font(doc.model(), frame("<TextFrame><GridDataInformation FontStyle=\"$ID/\">"
                                            "<Properties><AppliedFont>F</AppliedFont></Properties>"
                                            "</GridDataInformation></TextFrame>"));
     EXPECT_EQ(c.style, "$ID/") << "a bare prefix is kept as it is";

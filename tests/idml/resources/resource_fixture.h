@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "idml/model/doc_model.h"
 #include "idml/package/package_scene.h"
 #include "idml/package/package_transaction.h"
 #include "tests/idml/package/zip/zip_test_util.h"
@@ -26,6 +28,7 @@ inline const std::string kDesignmapHead =
 
 struct ResourceDoc {
     idml::PackageScene package;
+    std::unique_ptr<idml::DocModel> model_;  // made on first use, after loading
 
     // `prefs` goes between the preferences start and end tags; `designmap` after the Document
     // start tag (the story reference is added after it); `extra` are further (path, text) parts;
@@ -40,6 +43,11 @@ struct ResourceDoc {
             {"Resources/Preferences.xml", kPrefsHead + prefs + kPrefsTail}};
         for (auto& p : extra) parts.push_back(std::move(p));
         EXPECT_TRUE(package.load(zipfx::package_bytes(parts)).ok);
+    }
+    // The document model over the package, as the readers take it.
+    idml::DocModel& model() {
+        if (!model_) model_ = std::make_unique<idml::DocModel>(&package);
+        return *model_;
     }
     int part(const std::string& path) { return package.part_index(path); }
     std::string text(const std::string& path) {
