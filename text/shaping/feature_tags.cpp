@@ -4,17 +4,18 @@
 
 #include <algorithm>
 
-#include "gfx/font_files.h"
-#include "gfx/font_table.h"
+#include "gfx/typeface.h"
+#include "text/shaping/text_engine.h"
 
 namespace svgscene {
 namespace {
 
-std::uint16_t be16(const std::vector<std::uint8_t>& t, std::size_t at) {
-    return static_cast<std::uint16_t>((t[at] << 8) | t[at + 1]);
+std::uint16_t be16(std::string_view t, std::size_t at) {
+    return static_cast<std::uint16_t>((static_cast<std::uint8_t>(t[at]) << 8) |
+                                      static_cast<std::uint8_t>(t[at + 1]));
 }
 
-void append_feature_list(const std::vector<std::uint8_t>& table, std::vector<std::string>& out) {
+void append_feature_list(std::string_view table, std::vector<std::string>& out) {
     if (table.size() <= 9) return;
     const std::size_t list = be16(table, 6);
     if (list == 0 || table.size() < list + 2) return;
@@ -22,11 +23,11 @@ void append_feature_list(const std::vector<std::uint8_t>& table, std::vector<std
     std::size_t record = list + 2;
     // A count that claims more records than the table holds stops at the last whole record.
     for (std::size_t read = 0; read < count && record + 6 <= table.size(); ++read, record += 6) {
-        const bool printable = std::all_of(table.begin() + static_cast<std::ptrdiff_t>(record),
-                                           table.begin() + static_cast<std::ptrdiff_t>(record + 4),
-                                           [](std::uint8_t b) { return b >= 0x20 && b <= 0x7E; });
-        if (printable) out.emplace_back(table.begin() + static_cast<std::ptrdiff_t>(record),
-                                        table.begin() + static_cast<std::ptrdiff_t>(record + 4));
+        const std::string_view tag = table.substr(record, 4);
+        const bool printable = std::all_of(tag.begin(), tag.end(), [](char c) {
+            return static_cast<std::uint8_t>(c) >= 0x20 && static_cast<std::uint8_t>(c) <= 0x7E;
+        });
+        if (printable) out.emplace_back(tag);
     }
 }
 
@@ -45,8 +46,7 @@ std::string tag_to_string(std::uint32_t tag) {
     return out;
 }
 
-std::vector<std::string> feature_tags_from_tables(const std::vector<std::uint8_t>& gsub,
-                                                  const std::vector<std::uint8_t>& gpos) {
+std::vector<std::string> feature_tags_from_tables(std::string_view gsub, std::string_view gpos) {
     std::vector<std::string> tags;
     append_feature_list(gsub, tags);
     append_feature_list(gpos, tags);
@@ -55,16 +55,26 @@ std::vector<std::string> feature_tags_from_tables(const std::vector<std::uint8_t
     return tags;
 }
 
-std::vector<std::string> font_feature_tags(const std::string& family, int weight, int style) {
-    const auto manager = ovrafonts::process_font_mgr();
-    if (!manager) return {};
-    const ovrafonts::FontStyle font_style{weight, style == 1 || style == 2};
-    std::shared_ptr<ovrafonts::Typeface> face =
-        manager->match_family_style(family.empty() ? "Sans" : family, font_style);
-    if (!face) face = manager->default_typeface(font_style);
-    if (!face) return {};
-    return feature_tags_from_tables(gfx::copy_font_table(face->file, face->index, kGsub),
-                                    gfx::copy_font_table(face->file, face->index, kGpos));
+std::vector<std::string> TextEngine::font_feature_tags(const std::string& family,
+                                                       std::int32_t weight,
+                                                       std::int32_t style) const {
+    TextFont request;
+    if (!family.empty()) request.family = family;
+    request.weight = weight;
+    request.style = style;
+    const gfx::Font font = font_for(request);  // kept: the typeface belongs to it
+    const std::shared_ptr<const gfx::Typeface>& typeface = font.typeface();
+    if (!typeface) return {};
+    return feature_tags_from_tables(typeface->table(kGsub), typeface->table(kGpos));
+}
+
+std::vector<std::string> font_feature_tags(const std::string& family, std::int32_t weight,
+                                           std::int32_t style) {
+    // Its own engine, apart from the shared one; never destroyed, as callers may be on any thread
+    // until the process ends.
+    static const TextEngine* engine = new TextEngine();
+    if (!engine->is_usable()) return {};
+    return engine->font_feature_tags(family, weight, style);
 }
 
 }  // namespace svgscene

@@ -1,13 +1,13 @@
 // hyph-utf8 pattern files: tokenising, the language table and the locale-to-tag mapping.
 #include "text/shaping/hyphenation_patterns.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "gfx/unicode_case.h"
 
 namespace svgscene {
 namespace {
@@ -65,8 +65,6 @@ void for_each_token(std::string_view text, F token) {
     }
     if (!current.empty()) token(current);
 }
-
-char32_t lower(char32_t c) { return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))); }
 
 }  // namespace
 
@@ -147,7 +145,7 @@ std::shared_ptr<const HyphPatternSet> parse_hyph_patterns(std::string_view patte
             if (c == U'-') {
                 breaks.push_back(static_cast<int>(letters.size()));
             } else {
-                letters.push_back(lower(c));
+                letters.push_back(gfx::lower_code_point(c));
             }
         }
         if (!letters.empty()) set->exceptions.insert_or_assign(std::move(letters), std::move(breaks));

@@ -1,13 +1,12 @@
 // Liang's hyphenation over a pattern set, and the caches that make it cheap to ask again.
 #include "text/shaping/hyphenator.h"
 
-#include <unicode/uchar.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "gfx/unicode_case.h"
 #include "platform/asset_dir.h"
 #include "platform/process_info.h"
 #include "text/composer/area_break_functions.h"
@@ -73,7 +72,7 @@ std::vector<std::size_t> hyphenate_with(const HyphPatternSet& set, std::string_v
     while (pos < word.size()) {
         const std::size_t start = pos;
         const char32_t c =
-            static_cast<char32_t>(u_tolower(static_cast<UChar32>(decode_utf8_step(word, pos))));
+            gfx::lower_code_point(decode_utf8_step(word, pos));
         if (set.alphabet.count(c)) {
             run.push_back({c, start});
             continue;
