@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "idml/model/doc_model.h"
+#include "idml/model/governing_master_page.h"
 
 namespace idml {
 namespace {
@@ -38,7 +39,7 @@ LayoutGridResolution effective_layout_grid(DocModel& model, const PageItemModel&
         if (own.UseMasterGrid) {
             MasterSpreadModel m = PageModel(page).applied_master();
             PageModel q;
-            if (m.resolves()) q = m.page_for(SpreadModel(spread), page_index, by_side);
+            if (m.resolves()) q = governing_master_page(m, SpreadModel(spread), page_index, by_side);
             for (int step = 0; step < kMaxMasterPages && q.resolves() && m.resolves(); ++step) {
                 const PageGridInfo master = read_page_grid(*q.node());
                 if (master.grid.present) {
@@ -53,7 +54,7 @@ LayoutGridResolution effective_layout_grid(DocModel& model, const PageItemModel&
                 if (!p.resolves()) p = SpreadModel(m).applied_master();
                 if (!p.resolves() || p.attr("Self") == m.attr("Self")) break;
                 const std::int32_t q_index = page_index_by_self(m, q.attr("Self"));
-                q = p.page_for_side(m.page_side(q_index), q_index, by_side);
+                q = parent_master_page(p, m, q_index, by_side);
                 m = p;
             }
         }
