@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the benchmarks need, and generates the
-# de_DE.UTF-8 locale used by the locale-independence tests. Idempotent: does nothing when all
+# de_DE.UTF-8 locale used by the locale-independence tests, and extracts the hyphenation
+# patterns into assets/ (scripts/fetch-hyphen-patterns.sh). Idempotent: does nothing when all
 # is already there.
 set -euo pipefail
 
@@ -24,6 +25,9 @@ packages=(
   # test only: the reference SVG renderer of the renderer's differential tests
   librsvg2-bin
 )
+# Hyphenation patterns: these packages are downloaded and only their hyph-utf8 text files are
+# extracted into assets/hyphen-patterns/ (never installed): texlive-lang-english
+# texlive-lang-german (see scripts/fetch-hyphen-patterns.sh).
 
 missing=()
 for p in "${packages[@]}"; do
@@ -50,3 +54,5 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   fi
   $SUDO locale-gen >/dev/null
 fi
+
+bash "$(dirname "$0")/fetch-hyphen-patterns.sh"

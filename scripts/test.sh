@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# The set-up script extracted the hyphenation patterns: their absence is a failure here, not a skip.
+export QV_REQUIRE_ASSETS=1
 
 jobs=$(nproc)
 root=$(mktemp -d "${TMPDIR:-/tmp}/qv-test-XXXXXX")

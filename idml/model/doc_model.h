@@ -23,6 +23,7 @@ namespace idml {
 
 class PackageScene;
 class FontResolver;
+class PackageTransaction;
 
 // The model's page table: every document page in document order with its name and number.
 struct PageTable {
@@ -129,6 +130,13 @@ public:
     [[nodiscard]] std::uint64_t layout_stamp(std::int32_t part) const;
     // Builds every lazily built cache, so that readers on other threads only read.
     void warm_caches();
+
+    // The document's languages (defined in idml/resources/document_languages.cpp): the Document
+    // root element of designmap.xml (null when that part is not usable), and declaring a
+    // language inside the caller's transaction (false with the reason in `message`).
+    [[nodiscard]] const svgscene::Node* designmap_root();
+    bool ensure_language(PackageTransaction& transaction, const std::string& reference,
+                         std::string& message);
 
     // Spreads, pages and layers in designmap order (spreads_pages.cpp).
     [[nodiscard]] std::vector<SpreadModel> spreads();

@@ -98,6 +98,10 @@ struct PageItemModel {
     [[nodiscard]] std::string override_for(const std::string& master_item_self) const;
 
     [[nodiscard]] std::string applied_master_attr() const;
+    // A layer's colour (defined in idml/resources/ui_colours.cpp): "#rrggbb" when its LayerColor
+    // resolves, else empty; the LayerColor name as written, empty for an RGB list or none.
+    [[nodiscard]] std::string layer_colour_hex() const;
+    [[nodiscard]] std::string layer_colour_name() const;
     // PageNumberStart of a Section, truncated toward zero; absent when missing or not a number.
     [[nodiscard]] std::optional<std::int32_t> page_number_start() const;
     // The page's MarginPreference child; the defaults when there is none.

@@ -19,6 +19,7 @@ namespace idml {
 // Sets the id of the node and of everything below it to 0, so that an insertion mints fresh
 // ids. Iterative: detached subtrees may be of any depth.
 void clear_ids(svgscene::Node& top);
+
 // The first child that is an element; null when there is none.
 [[nodiscard]] const svgscene::Node* first_element_child(const svgscene::Node& node);
 [[nodiscard]] svgscene::Node* first_element_child(svgscene::Node& node);

@@ -20,7 +20,10 @@ void append_xml_escaped(std::string& out, std::string_view text, XmlEscapeSet se
             case '<': ref = "&lt;"; break;
             case '>': ref = "&gt;"; break;
             case '"': ref = set != XmlEscapeSet::Markup ? "&quot;" : nullptr; break;
-            case '\'': ref = set == XmlEscapeSet::Attribute ? "&apos;" : nullptr; break;
+            case '\'':
+                ref = set == XmlEscapeSet::Attribute || set == XmlEscapeSet::Entities ? "&apos;"
+                                                                                      : nullptr;
+                break;
             case '\t': ref = set == XmlEscapeSet::Attribute ? "&#x9;" : nullptr; break;
             case '\n': ref = set == XmlEscapeSet::Attribute ? "&#xA;" : nullptr; break;
             case '\r': ref = set == XmlEscapeSet::Attribute ? "&#xD;" : nullptr; break;

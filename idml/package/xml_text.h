@@ -8,9 +8,10 @@
 namespace idml {
 
 // Which characters an escape writes as references: markup only (& < >), markup and the double
-// quote, or everything an attribute value must protect (also ' TAB LF CR, and the other C0
-// controls, which XML cannot carry, written as U+FFFD).
-enum class XmlEscapeSet { Markup, MarkupAndQuote, Attribute };
+// quote, the five predefined entities (& < > " ', white space as it is), or everything an
+// attribute value must protect (also ' TAB LF CR, and the other C0 controls, which XML cannot
+// carry, written as U+FFFD).
+enum class XmlEscapeSet { Markup, MarkupAndQuote, Entities, Attribute };
 
 // Appends `text` with the characters of `set` written as entity or character references.
 void append_xml_escaped(std::string& out, std::string_view text, XmlEscapeSet set);

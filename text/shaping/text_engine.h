@@ -69,6 +69,11 @@ public:
     [[nodiscard]] std::vector<VariationAxisInfo> variation_axes(const std::string& family,
                                                                 std::int32_t weight,
                                                                 std::int32_t style) const;
+    // The OpenType feature tags of the font a family (empty: "Sans"), weight and style resolve
+    // to, sorted and distinct; empty without a typeface (text/shaping/feature_tags.cpp).
+    [[nodiscard]] std::vector<std::string> font_feature_tags(const std::string& family,
+                                                             std::int32_t weight,
+                                                             std::int32_t style) const;
     // Typeface cache figures (entries, hits, misses), for the tests and the performance log.
     [[nodiscard]] std::size_t typeface_cache_entries() const;
     [[nodiscard]] std::pair<std::uint64_t, std::uint64_t> typeface_cache_counts() const;
