@@ -87,16 +87,6 @@ bool usable_dash(const Paint& paint, const Path& path) {
     return length / sum * static_cast<double>(d.size()) <= 1e6;
 }
 
-Path rect_path(double left, double top, double right, double bottom) {
-    Path p;
-    p.move_to(left, top);
-    p.line_to(right, top);
-    p.line_to(right, bottom);
-    p.line_to(left, bottom);
-    p.close();
-    return p;
-}
-
 Paint stroke_paint(std::uint32_t argb, double width, bool antialias) {
     Paint paint;
     paint.argb = argb;
@@ -709,6 +699,9 @@ void Canvas::replay(const Picture& picture) {
                 break;
             case PictureOp::Kind::draw_image:
                 if (visible(op.rect)) draw_image(op.image, op.src, op.dst, op.sampling, op.alpha);
+                break;
+            case PictureOp::Kind::draw_text_blob:
+                if (visible(op.rect)) draw_text_blob(op.text_blob, op.x, op.y, *op.paint);
                 break;
         }
     }
