@@ -9,6 +9,7 @@
 #include "gfx/surface.h"
 #include "gfx/surface_canvas.h"
 #include "tests/gfx/font_test_config.h"
+#include "tests/text/shaping/chunk_fixture.h"
 #include "text/shaping/span_layout.h"
 #include "text/shaping/text_drawing.h"
 #include "text/shaping/text_engine.h"
@@ -25,20 +26,13 @@ protected:
         ASSERT_TRUE(engine.is_usable());
     }
     static DrawnTextBlock span(const std::string& text, double size = 20) {
-        DrawnTextBlock s;
-        s.text = text;
-        s.font.family = "DejaVu Sans";
-        s.font.size = size;
+        DrawnTextBlock s = test::make_span(text, size);
         s.fill = true;
         s.fill_paint.argb = 0xFF000000;
         return s;
     }
     static TextChunk chunk(std::vector<DrawnTextBlock> spans, double x = 10, double y = 40) {
-        TextChunk c;
-        c.x = x;
-        c.y = y;
-        c.spans = std::move(spans);
-        return c;
+        return test::make_chunk(std::move(spans), x, y);
     }
     // Records draw_runs; returns the count and keeps the ops.
     int record(const std::vector<TextChunk>& chunks) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/gfx/font_test_config.h"
+#include "tests/text/shaping/chunk_fixture.h"
 #include "text/shaping/text_engine.h"
 
 namespace svgscene {
@@ -19,18 +20,10 @@ protected:
         ASSERT_TRUE(engine.is_usable());
     }
     static DrawnTextBlock span(const std::string& text, double size = 20) {
-        DrawnTextBlock s;
-        s.text = text;
-        s.font.family = "DejaVu Sans";
-        s.font.size = size;
-        return s;
+        return test::make_span(text, size);
     }
     static TextChunk chunk(std::vector<DrawnTextBlock> spans, double x = 0, double y = 0) {
-        TextChunk c;
-        c.x = x;
-        c.y = y;
-        c.spans = std::move(spans);
-        return c;
+        return test::make_chunk(std::move(spans), x, y);
     }
     double shaped_width(const std::string& text, double size = 20) {
         TextFont f = span(text, size).font;
