@@ -733,7 +733,11 @@ void Canvas::stroke_rect(double left, double top_, double right, double bottom, 
 
 void Canvas::draw_text(const std::string& utf8, double x, double y, const TextFace& face,
                        double size, std::uint32_t argb) {
-    if (!direct() || top().dead || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(size)) {
+    if (top().dead || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(size)) return;
+    if (!direct()) {
+        Paint paint;
+        paint.argb = argb;
+        draw_text_blob(shaped_text_blob(utf8, x, y, face, size), 0, 0, paint);
         return;
     }
     cairo_save(cr_);

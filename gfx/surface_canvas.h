@@ -94,8 +94,8 @@ public:
                      Antialias antialias);
     void stroke_rect(double left, double top, double right, double bottom, std::uint32_t argb,
                      double width, Antialias antialias);
-    // Shapes UTF-8 text with the face and draws it with its baseline origin at (x, y). Direct
-    // canvases only: a recording canvas ignores it.
+    // Shapes UTF-8 text with the face and draws it with its baseline origin at (x, y). A
+    // recording canvas (and a layer being recorded) keeps it as a glyph run.
     void draw_text(const std::string& utf8, double x, double y, const TextFace& face, double size,
                    std::uint32_t argb);
 

@@ -10,6 +10,7 @@
 #include "gfx/surface.h"
 #include "gfx/surface_canvas.h"
 #include "gfx/text_blob.h"
+#include "gfx/text_draw.h"
 #include "gfx/typeface.h"
 
 namespace {
@@ -171,6 +172,32 @@ TEST(CanvasText, CairoClustersCoverTextAndGlyphsExactly) {
     run.text.clear();
     run.clusters = {0, 0, 0};
     EXPECT_FALSE(gfx::run_clusters(run, &out));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CanvasText, ChromeTextInsideALayerOrAPictureIsKept) {
+    auto face = gfx::TextFace::open(kDejaVu, 0);
+    ASSERT_NE(face, nullptr);
+    auto layered = gfx::Surface::create(60, 30);
+    layered->clear(0xFFFFFFFF);
+    {
+        gfx::Canvas c(*layered);
+        c.save_layer_alpha(1.0);
+        c.draw_text("HH", 10, 20, *face, 12, 0xFF000000);
+        c.restore();
+    }
+    EXPECT_GT(dark_pixels(*layered, 10, 10, 28, 20), 10) << "drawn inside the layer";
+    EXPECT_EQ(dark_pixels(*layered, 0, 21, 60, 30), 0);
+
+    gfx::PictureRecorder rec;
+    rec.begin(gfx::Rect{-1e9, -1e9, 1e9, 1e9})->draw_text("HH", 10, 20, *face, 12, 0xFF000000);
+    auto picture = rec.finish();
+    EXPECT_EQ(picture->draw_count(), 1u);
+    EXPECT_LE(picture->bounds().left, 11);
+    EXPECT_GE(picture->bounds().bottom, 19);
 }
 
 }  // namespace
