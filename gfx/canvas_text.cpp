@@ -10,6 +10,7 @@
 #include "gfx/picture.h"
 #include "gfx/surface_canvas.h"
 #include "gfx/text_blob.h"
+#include "gfx/utf8.h"
 
 namespace gfx {
 namespace {
@@ -74,7 +75,9 @@ bool finite_blob(const TextBlob& blob, double x, double y) {
 bool run_clusters(const TextBlobRun& run, std::vector<std::pair<int, int>>* out) {
     out->clear();
     const std::size_t n = run.glyphs.size();
-    if (run.text.empty() || n == 0 || run.clusters.size() != n) return false;
+    if (run.text.empty() || n == 0 || run.clusters.size() != n ||
+        !valid_utf8(run.text.data(), run.text.size()))
+        return false;
     const std::size_t len = run.text.size();
     auto boundary = [&](std::size_t at) {
         return at == 0 || at == len || (static_cast<unsigned char>(run.text[at]) & 0xC0) != 0x80;

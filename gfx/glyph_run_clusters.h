@@ -10,7 +10,7 @@
 
 namespace gfx {
 
-// False when the run has no text, its clusters are not one per glyph and non-decreasing, or a
+// False when the run has no text or invalid UTF-8, its clusters are not one per glyph and non-decreasing, or a
 // cluster would start inside a UTF-8 sequence. The first cluster takes any bytes before it.
 bool run_clusters(const TextBlobRun& run, std::vector<std::pair<int, int>>* out);
 

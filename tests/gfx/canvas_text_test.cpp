@@ -169,6 +169,9 @@ TEST(CanvasText, CairoClustersCoverTextAndGlyphsExactly) {
     EXPECT_FALSE(gfx::run_clusters(run, &out)) << "inside a UTF-8 sequence";
     run.clusters = {0, 0};
     EXPECT_FALSE(gfx::run_clusters(run, &out)) << "one cluster per glyph";
+    run.text = "a\xff";
+    run.clusters = {0, 1, 1};
+    EXPECT_FALSE(gfx::run_clusters(run, &out)) << "invalid UTF-8";
     run.text.clear();
     run.clusters = {0, 0, 0};
     EXPECT_FALSE(gfx::run_clusters(run, &out));

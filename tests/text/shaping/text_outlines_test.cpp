@@ -2,7 +2,12 @@
 // font with their palette colours, refused or truncated colour tables, and the chunk's placement.
 #include "text/shaping/text_outlines.h"
 
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
+
+#include "gfx/typeface.h"
 
 #include "gfx/font_files.h"
 #include "tests/gfx/fixture_fonts.h"
@@ -116,6 +121,19 @@ TEST(ColrTables, MalformedTablesGiveNoLayers) {
     ASSERT_EQ(no_palette.size(), 2u);
     EXPECT_TRUE(no_palette[0].text_colour);
     EXPECT_FALSE(colr_tables_for(nullptr).has_colr);
+}
+
+TEST(ColrTables, ReadOnceForManyThreads) {
+    auto face = gfx::Typeface::make_from_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0);
+    ASSERT_NE(face, nullptr);
+    std::atomic<int> with_colr{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) with_colr += colr_tables_for(face.get()).has_colr;
+        });
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(with_colr.load(), 0);
 }
 
 }  // namespace
