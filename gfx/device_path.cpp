@@ -201,4 +201,14 @@ bool to_device_path(const Path& path, const Matrix& m, const Rect& keep, bool fo
     return !out.empty();
 }
 
+Path rect_path(double left, double top, double right, double bottom) {
+    Path p;
+    p.move_to(left, top);
+    p.line_to(right, top);
+    p.line_to(right, bottom);
+    p.line_to(left, bottom);
+    p.close();
+    return p;
+}
+
 }  // namespace gfx

@@ -134,6 +134,21 @@ FontMetrics Font::metrics() const {
     m.cap_height = float(v) * s;
     hb_ot_metrics_get_position_with_fallback(f, HB_OT_METRICS_TAG_X_HEIGHT, &v);
     m.x_height = float(v) * s;
+    struct {
+        hb_ot_metrics_tag_t tag;
+        float* out;
+        unsigned flag;
+    } lines[] = {{HB_OT_METRICS_TAG_UNDERLINE_SIZE, &m.underline_thickness, 1},
+                 {HB_OT_METRICS_TAG_UNDERLINE_OFFSET, &m.underline_position, 2},
+                 {HB_OT_METRICS_TAG_STRIKEOUT_SIZE, &m.strikeout_thickness, 4},
+                 {HB_OT_METRICS_TAG_STRIKEOUT_OFFSET, &m.strikeout_position, 8}};
+    for (auto& line : lines) {
+        if (!hb_ot_metrics_get_position(f, line.tag, &v)) continue;
+        const bool size = line.flag == 1 || line.flag == 4;
+        // Thicknesses are lengths; offsets are y up in the font and y down here.
+        *line.out = (size ? float(v) : -float(v)) * s;
+        if (!size || *line.out >= 0) m.decoration_flags |= line.flag;
+    }
     return m;
 }
 

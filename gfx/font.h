@@ -19,6 +19,13 @@ struct FontMetrics {
     float leading = 0;
     float cap_height = 0;
     float x_height = 0;
+    // Decoration lines, y down; `decoration_flags` says which the font supplies: 1 underline
+    // thickness, 2 underline position, 4 line-through thickness, 8 line-through position.
+    float underline_thickness = 0;
+    float underline_position = 0;  // top of the underline, below the baseline
+    float strikeout_thickness = 0;
+    float strikeout_position = 0;  // bottom of the line-through, above the baseline (negative)
+    unsigned decoration_flags = 0;
 };
 
 // A glyph's ink box in font units scaled to the size, y down.

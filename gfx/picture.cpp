@@ -7,7 +7,7 @@ namespace gfx {
 Picture::Picture(std::vector<PictureOp> ops, Rect cull) : ops_(std::move(ops)), cull_(cull) {
     for (const PictureOp& op : ops_) {
         if (op.kind == PictureOp::Kind::draw_path || op.kind == PictureOp::Kind::draw_picture ||
-            op.kind == PictureOp::Kind::draw_image) {
+            op.kind == PictureOp::Kind::draw_image || op.kind == PictureOp::Kind::draw_text_blob) {
             bounds_.unite(op.rect);
         }
     }
@@ -17,7 +17,7 @@ std::size_t Picture::draw_count() const {
     std::size_t n = 0;
     for (const PictureOp& op : ops_) {
         if (op.kind == PictureOp::Kind::draw_path || op.kind == PictureOp::Kind::draw_picture ||
-            op.kind == PictureOp::Kind::draw_image) {
+            op.kind == PictureOp::Kind::draw_image || op.kind == PictureOp::Kind::draw_text_blob) {
             ++n;
         }
     }

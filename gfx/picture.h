@@ -15,13 +15,14 @@
 
 namespace gfx {
 
+struct TextBlob;
 class Canvas;
 class Picture;
 
 struct PictureOp {
     enum class Kind : std::uint8_t {
         save, restore, concat, clip_rect, clip_path, clip_out_path, save_layer, draw_path,
-        draw_picture, draw_image,
+        draw_picture, draw_image, draw_text_blob,
     };
     Kind kind = Kind::save;
     Matrix matrix;                              // concat
@@ -35,6 +36,8 @@ struct PictureOp {
     Rect dst;                                   // sampling and opacity
     Sampling sampling = Sampling::nearest;
     double alpha = 1;
+    std::shared_ptr<const TextBlob> text_blob;  // draw_text_blob, with its paint
+    double x = 0, y = 0;                        // draw_text_blob: the blob's offset
 };
 
 class Picture {
@@ -44,7 +47,7 @@ public:
     const Rect& cull() const { return cull_; }
     // Union of the drawing operations' bounds (picture space).
     const Rect& bounds() const { return bounds_; }
-    // Number of drawing operations (paths and nested pictures).
+    // Number of drawing operations (paths, text blobs and nested pictures).
     [[nodiscard]] std::size_t draw_count() const;
 
 private:

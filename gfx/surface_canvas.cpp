@@ -87,16 +87,6 @@ bool usable_dash(const Paint& paint, const Path& path) {
     return length / sum * static_cast<double>(d.size()) <= 1e6;
 }
 
-Path rect_path(double left, double top, double right, double bottom) {
-    Path p;
-    p.move_to(left, top);
-    p.line_to(right, top);
-    p.line_to(right, bottom);
-    p.line_to(left, bottom);
-    p.close();
-    return p;
-}
-
 Paint stroke_paint(std::uint32_t argb, double width, bool antialias) {
     Paint paint;
     paint.argb = argb;
@@ -710,6 +700,9 @@ void Canvas::replay(const Picture& picture) {
             case PictureOp::Kind::draw_image:
                 if (visible(op.rect)) draw_image(op.image, op.src, op.dst, op.sampling, op.alpha);
                 break;
+            case PictureOp::Kind::draw_text_blob:
+                if (visible(op.rect)) draw_text_blob(op.text_blob, op.x, op.y, *op.paint);
+                break;
         }
     }
     restore_to_count(count);
@@ -740,7 +733,11 @@ void Canvas::stroke_rect(double left, double top_, double right, double bottom, 
 
 void Canvas::draw_text(const std::string& utf8, double x, double y, const TextFace& face,
                        double size, std::uint32_t argb) {
-    if (!direct() || top().dead || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(size)) {
+    if (top().dead || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(size)) return;
+    if (!direct()) {
+        Paint paint;
+        paint.argb = argb;
+        draw_text_blob(shaped_text_blob(utf8, x, y, face, size), 0, 0, paint);
         return;
     }
     cairo_save(cr_);

@@ -21,6 +21,7 @@ typedef struct _cairo cairo_t;
 namespace gfx {
 
 class TextFace;
+struct TextBlob;
 class Picture;
 class PictureRecorder;
 struct PictureOp;
@@ -48,6 +49,8 @@ public:
     // Multiplies the matrix by m (m applies first). A result that is singular or not finite
     // makes the canvas draw nothing until the matching restore.
     void concat(const Matrix& m);
+    // Rotates by degrees (from the x axis towards the y axis) about (px, py).
+    void rotate(double degrees, double px, double py);
     [[nodiscard]] const Matrix& matrix() const { return top().ctm; }
     // True while a singular or non-finite matrix is in force.
     [[nodiscard]] bool drawing_suspended() const { return top().dead; }
@@ -79,12 +82,20 @@ public:
                     Sampling sampling, double alpha);
 
     void fill_rect(double left, double top, double right, double bottom, std::uint32_t argb);
+    // A rectangle with a paint (fill or stroke); nothing when it is empty or not finite.
+    void draw_rect(double left, double top, double right, double bottom, const Paint& paint);
+    // The blob's glyph runs offset by (x, y), filled or stroked with the paint. Recorded into
+    // pictures. On vector targets a fill keeps the text of runs that carry it (clusters, so PDF
+    // text stays selectable); raster targets fill the glyph outlines so that glyph origins keep
+    // their fractions of a pixel.
+    void draw_text_blob(const std::shared_ptr<const TextBlob>& blob, double x, double y,
+                        const Paint& paint);
     void stroke_line(double x0, double y0, double x1, double y1, std::uint32_t argb, double width,
                      Antialias antialias);
     void stroke_rect(double left, double top, double right, double bottom, std::uint32_t argb,
                      double width, Antialias antialias);
-    // Shapes UTF-8 text with the face and draws it with its baseline origin at (x, y). Direct
-    // canvases only: a recording canvas ignores it.
+    // Shapes UTF-8 text with the face and draws it with its baseline origin at (x, y). A
+    // recording canvas (and a layer being recorded) keeps it as a glyph run.
     void draw_text(const std::string& utf8, double x, double y, const TextFace& face, double size,
                    std::uint32_t argb);
 
@@ -127,6 +138,8 @@ private:
     bool device_path(const Path& path, const Rect& keep, bool for_stroke, Path& out) const;
     void emit_path(const Path& device) const;
     void replay(const Picture& picture);
+    void draw_blob_as_paths(const TextBlob& blob, double x, double y, const Paint& paint);
+    bool draw_blob_as_text(const TextBlob& blob, double x, double y, const Paint& paint);
 
     cairo_t* cr_ = nullptr;
     PictureRecorder* recorder_ = nullptr;

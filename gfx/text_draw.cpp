@@ -8,6 +8,9 @@
 
 #include <vector>
 
+#include "gfx/text_blob.h"
+#include "gfx/typeface.h"
+
 namespace gfx {
 namespace {
 
@@ -58,7 +61,31 @@ std::shared_ptr<TextFace> TextFace::open(const std::string& file, int index) {
     FcPatternDestroy(exact);
     if (cairo_font_face_status(face->cairo_face_) != CAIRO_STATUS_SUCCESS) return nullptr;
     face->file_ = file;
+    face->typeface_ = Typeface::make_from_file(file, index);
     return face;
+}
+
+std::shared_ptr<const TextBlob> shaped_text_blob(const std::string& utf8, double x, double y,
+                                                 const TextFace& face, double size) {
+    if (utf8.empty() || !(size > 0) || !face.typeface()) return nullptr;
+    Glyphs glyphs;
+    shape(glyphs, utf8, face);
+    unsigned count = 0;
+    hb_glyph_info_t* info = hb_buffer_get_glyph_infos(glyphs.buffer, &count);
+    hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(glyphs.buffer, &count);
+    if (count == 0) return nullptr;
+    const double scale = size / face.units_per_em();
+    TextBlobBuilder builder;
+    TextBlobBuilder::RunStorage run = builder.alloc_run(Font(face.typeface(), float(size)), count);
+    double pen_x = x, pen_y = y;
+    for (unsigned i = 0; i < count; ++i) {
+        run.glyphs[i] = std::uint16_t(info[i].codepoint);
+        run.positions[i] = {float(pen_x + pos[i].x_offset * scale),
+                            float(pen_y - pos[i].y_offset * scale)};
+        pen_x += pos[i].x_advance * scale;
+        pen_y -= pos[i].y_advance * scale;
+    }
+    return builder.make();
 }
 
 void draw_shaped_text(cairo_t* cr, const std::string& utf8, double x, double y,

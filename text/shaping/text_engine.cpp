@@ -29,6 +29,14 @@ ThreadShapers& thread_shapers() {
     return shapers;
 }
 
+bool same_font_request(const TextFont& a, const TextFont& b) {
+    return a.size == b.size && a.weight == b.weight && a.style == b.style &&
+           a.width_class == b.width_class && a.stretch == b.stretch && a.family == b.family &&
+           a.variations == b.variations;
+}
+
+}  // namespace
+
 // The process's default locale as a BCP 47 name ("de_DE.UTF-8" -> "de-DE"); empty for C.
 const std::string& default_language() {
     static const std::string name = [] {
@@ -44,20 +52,15 @@ const std::string& default_language() {
     return name;
 }
 
-bool same_font_request(const TextFont& a, const TextFont& b) {
-    return a.size == b.size && a.weight == b.weight && a.style == b.style &&
-           a.width_class == b.width_class && a.stretch == b.stretch && a.family == b.family &&
-           a.variations == b.variations;
-}
-
-}  // namespace
-
 void TextEngineCaches::purge_locked() {
     typefaces.clear();
     typeface_index.clear();
     memo_valid = false;
     measured.clear();
     widths.clear();
+    segments.clear();
+    segment_bytes = 0;
+    captured.clear();
 }
 
 std::uint64_t TextEngineCaches::sync_generation_locked() {

@@ -16,11 +16,19 @@
 #include "gfx/font.h"
 #include "gfx/font_mgr.h"
 #include "gfx/shaper.h"
+#include "text/shaping/area_font.h"
+#include "text/shaping/shaped_text.h"
+#include "text/shaping/text_chunk.h"
 #include "text/shaping/text_font.h"
+
+namespace gfx {
+class Canvas;
+}
 
 namespace svgscene {
 
 struct TextEngineCaches;
+struct TextOutline;
 
 // One variation axis of a typeface, as the font palettes show it.
 struct VariationAxisInfo {
@@ -62,6 +70,53 @@ public:
     // The width, through the widths cache.
     [[nodiscard]] double text_width(const std::string& text, const TextFont& font) const;
     void purge_caches() const;
+
+    // A word or segment shaped once so that the composer measures its safe sub-ranges by
+    // summing glyph advances.
+    class ShapedSegment final : public AreaShapedText {
+    public:
+        bool range_width(std::size_t first, std::size_t end, double* width) const override;
+
+        std::string text;
+        TextFont font;
+        // Per byte: 1 a code point starts here, 2 not safe to measure from the segment,
+        // 4 the code point has a script other than Common and Inherited.
+        std::vector<std::uint8_t> byte_flags;
+        std::vector<float> advances;            // per glyph, user units
+        std::vector<std::int32_t> clusters;     // per glyph, byte offset in the text
+        std::vector<std::uint8_t> unsafe_to_break;  // per glyph
+        std::vector<std::int32_t> run_ends;     // per script run
+        std::vector<std::int32_t> run_glyph_starts;  // runs + 1 entries
+        std::vector<std::int32_t> run_scripts;  // HarfBuzz scripts
+    };
+    struct BatchItem {
+        const char* text = nullptr;
+        std::size_t length = 0;
+        const TextFont* font = nullptr;
+    };
+    // Widths of many strings, most shaped together in one call, into the widths cache; answers
+    // how many distinct strings were newly measured. `widths` (optional) gets one per item.
+    std::size_t measure_batch(const std::vector<BatchItem>& items,
+                              std::vector<double>* widths) const;
+    // The cached segment for the text in the request; null when it cannot be made.
+    [[nodiscard]] std::shared_ptr<const ShapedSegment> shaped_segment(const char* text,
+                                                                      std::size_t length,
+                                                                      const TextFont& font,
+                                                                      bool* shaped_now) const;
+
+    // The captured runs of a plain span, shaped once per distinct request and shared; null
+    // without caches, for empty text or when shaping delivered no run.
+    [[nodiscard]] std::shared_ptr<const ShapedText> captured_shaped_text(
+        const gfx::Font& font, const std::string& text, bool kerning, bool optical_kerning,
+        const std::vector<std::pair<std::uint32_t, std::uint32_t>>& features,
+        int bidi_level) const;
+    [[nodiscard]] std::size_t captured_shaped_text_entries() const;
+    // Draws the chunks (highlights, fills and strokes in paint order, skew, decorations) and
+    // answers how many text blobs were drawn; the canvas's save count is left as found.
+    int draw_runs(gfx::Canvas* canvas, const std::vector<TextChunk>& chunks) const;
+    // Filled outlines of every glyph and decoration band, with colour layers of COLR glyphs.
+    [[nodiscard]] std::vector<TextOutline> shape_node_runs(
+        const std::vector<TextChunk>& chunks) const;
 
     // The typeface for a request, through the engine's least-recently-used typeface cache;
     // null only when the engine has no font manager or nothing matches at all.

@@ -11,9 +11,13 @@
 #include <utility>
 
 #include "gfx/font.h"
+#include "text/shaping/text_engine.h"
 #include "text/shaping/text_font.h"
 
 namespace svgscene {
+
+// The process's default locale as a BCP 47 name ("de_DE.UTF-8" -> "de-DE"); empty for C.
+const std::string& default_language();
 
 // 64-bit FNV-1a over the key bytes.
 struct Fnv1aHash {
@@ -43,6 +47,13 @@ struct TextEngineCaches {
     std::uint64_t typeface_misses = 0;
     // The process font-set generation the caches were filled under.
     std::uint64_t font_generation = 0;
+
+    static constexpr std::size_t kSegmentBytesLimit = 100663296;
+    std::unordered_map<std::string, std::shared_ptr<const TextEngine::ShapedSegment>, Fnv1aHash>
+        segments;
+    std::size_t segment_bytes = 0;
+    static constexpr std::size_t kCapturedLimit = 8192;
+    std::unordered_map<std::string, std::shared_ptr<const ShapedText>, Fnv1aHash> captured;
 
     // Empties everything; the lock is held.
     void purge_locked();

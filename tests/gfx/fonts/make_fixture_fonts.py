@@ -11,6 +11,10 @@ usage: make_fixture_fonts.py <output folder>
   QvClassVF.ttf        the same with a 'wdth' axis in width classes (1..9, default 5).
   QvPair.ttc           a TrueType collection of DejaVu Sans and DejaVu Sans Bold renamed
                        "QvPair" Regular and Bold.
+  QvColr.ttf           a COLR version 0 font over a CPAL palette (red, half-transparent blue):
+                       "A" has no outline of its own and two colour layers; "B" has its own
+                       outline and layers too; "C" has a layer in the text colour (0xFFFF) and
+                       one whose palette entry lies beyond the palette.
 """
 import os
 import sys
@@ -106,6 +110,40 @@ def pair_collection(out):
     collection.save(os.path.join(out, "QvPair.ttc"))
 
 
+def colr_font(out):
+    from fontTools.fontBuilder import FontBuilder
+    from fontTools.pens.ttGlyphPen import TTGlyphPen
+    from fontTools.ttLib.tables import C_O_L_R_, C_P_A_L_
+
+    def box(x0, y0, x1, y1):
+        pen = TTGlyphPen(None)
+        if x1 > x0:
+            pen.moveTo((x0, y0))
+            pen.lineTo((x0, y1))
+            pen.lineTo((x1, y1))
+            pen.lineTo((x1, y0))
+            pen.closePath()
+        return pen.glyph()
+
+    names = [".notdef", "space", "A", "B", "C", "low", "high"]
+    fb = FontBuilder(1000, isTTF=True)
+    fb.setupGlyphOrder(names)
+    fb.setupCharacterMap({0x20: "space", 0x41: "A", 0x42: "B", 0x43: "C"})
+    glyphs = {".notdef": box(0, 0, 0, 0), "space": box(0, 0, 0, 0), "A": box(0, 0, 0, 0),
+              "B": box(100, 0, 500, 700), "C": box(0, 0, 0, 0), "low": box(100, 0, 500, 300),
+              "high": box(100, 400, 500, 700)}
+    fb.setupGlyf(glyphs)
+    fb.setupHorizontalMetrics({name: (600, 0) for name in names})
+    fb.setupHorizontalHeader(ascent=800, descent=-200)
+    fb.setupNameTable({"familyName": "QvColr", "styleName": "Regular"})
+    fb.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200)
+    fb.setupPost()
+    fb.setupCOLR({"A": [("low", 0), ("high", 1)], "B": [("low", 0)],
+                  "C": [("low", 0xFFFF), ("high", 7)]}, version=0)
+    fb.setupCPAL([[(1.0, 0.0, 0.0, 1.0), (0.0, 0.0, 1.0, 128 / 255)]])
+    fb.save(os.path.join(out, "QvColr.ttf"))
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
@@ -114,6 +152,7 @@ def main():
     box_font(out, "QvWidthVF.ttf", "QvWidthVF", 75, 100, 125)
     box_font(out, "QvClassVF.ttf", "QvClassVF", 1, 5, 9)
     pair_collection(out)
+    colr_font(out)
 
 
 if __name__ == "__main__":
