@@ -20,7 +20,10 @@ void append_xml_escaped(std::string& out, std::string_view text, XmlEscapeSet se
             case '<': ref = "&lt;"; break;
             case '>': ref = "&gt;"; break;
             case '"': ref = set != XmlEscapeSet::Markup ? "&quot;" : nullptr; break;
-            case '\'': ref = set == XmlEscapeSet::Attribute ? "&apos;" : nullptr; break;
+            case '\'':
+                ref = set == XmlEscapeSet::Attribute || set == XmlEscapeSet::Entities ? "&apos;"
+                                                                                       : nullptr;
+                break;
             case '\t': ref = set == XmlEscapeSet::Attribute ? "&#x9;" : nullptr; break;
             case '\n': ref = set == XmlEscapeSet::Attribute ? "&#xA;" : nullptr; break;
             case '\r': ref = set == XmlEscapeSet::Attribute ? "&#xD;" : nullptr; break;
@@ -39,6 +42,13 @@ std::string xml_escape(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     idml::append_xml_escaped(out, text, idml::XmlEscapeSet::MarkupAndQuote);
+    return out;
+}
+
+std::string xml_escape_entities(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    idml::append_xml_escaped(out, text, idml::XmlEscapeSet::Entities);
     return out;
 }
 

@@ -8,8 +8,9 @@
 namespace idml {
 
 // Which characters an escape writes as references: markup only (& < >), markup and the double
-// quote, or everything an attribute value must protect (also ' TAB LF CR).
-enum class XmlEscapeSet { Markup, MarkupAndQuote, Attribute };
+// quote, the five predefined entities (also '), or everything an attribute value must protect
+// (also ' TAB LF CR).
+enum class XmlEscapeSet { Markup, MarkupAndQuote, Entities, Attribute };
 
 // Appends `text` with the characters of `set` written as entity or character references.
 void append_xml_escaped(std::string& out, std::string_view text, XmlEscapeSet set);
@@ -25,5 +26,7 @@ namespace qv {
 // The text with & < > and the double quote written as entity references; every other byte, the
 // apostrophe and control characters included, is copied.
 [[nodiscard]] std::string xml_escape(const std::string& text);
+// The text with & < > " and ' written as the five predefined entities; every other byte copied.
+[[nodiscard]] std::string xml_escape_entities(const std::string& text);
 
 }  // namespace qv
