@@ -32,25 +32,25 @@ StopPaint stop_paint(DocModel& model, const std::string& stop_color) {
 }
 
 bool is_gradient_stop(const svgscene::Node& child) {
-    return child.is_element() && element_local_name(child) == "GradientStop";
+    return child.is_element() && resource_local_name(child) == "GradientStop";
 }
 
 double svg_number(const svgscene::Node& node, const char* name, double fallback) {
-    return number_attr(node, name, fallback);
+    return resource_number_attr(node, name, fallback);
 }
 
 }  // namespace
 
 bool read_gradient(DocModel& model, const std::string& self, proxy::GradientSpec& spec) {
-    const svgscene::Node* node = find_swatch_element(model, self);
-    if (!node || element_local_name(*node) != "Gradient") return false;
+    const svgscene::Node* node = find_resource_element(model, self);
+    if (!node || resource_local_name(*node) != "Gradient") return false;
     spec.radial = node->attr("Type") == "Radial";
     spec.stops.clear();
     for (const svgscene::Node& child : node->children) {
         if (!is_gradient_stop(child)) continue;
         proxy::GradientSpecStop stop;
-        stop.location = number_attr(child, "Location", 0);
-        stop.midpoint = number_attr(child, "Midpoint", 50);
+        stop.location = resource_number_attr(child, "Location", 0);
+        stop.midpoint = resource_number_attr(child, "Midpoint", 50);
         stop.stop_color = child.attr("StopColor");
         StopPaint paint = stop_paint(model, stop.stop_color);
         stop.color = std::move(paint.color);
@@ -65,8 +65,8 @@ std::vector<SvgGradientStop> gradient_svg_stops(DocModel& model, const svgscene:
     for (const svgscene::Node& child : gradient.children) {
         if (!is_gradient_stop(child)) continue;
         SvgGradientStop stop;
-        stop.offset = std::clamp(number_attr(child, "Location", 0) / 100, 0.0, 1.0);
-        stop.midpoint = std::clamp(number_attr(child, "Midpoint", 50), 0.0, 100.0);
+        stop.offset = std::clamp(resource_number_attr(child, "Location", 0) / 100, 0.0, 1.0);
+        stop.midpoint = std::clamp(resource_number_attr(child, "Midpoint", 50), 0.0, 100.0);
         StopPaint paint = stop_paint(model, child.attr("StopColor"));
         stop.color = std::move(paint.color);
         stop.none = paint.none;
@@ -98,13 +98,13 @@ void gradient_to_svg(std::string& out, const std::string& id, const proxy::Gradi
 
 bool gradient_from_svg(const svgscene::Node& element, proxy::GradientSpec& spec,
                        GradientGeometry& geometry) {
-    const std::string kind = element_local_name(element);
+    const std::string kind = resource_local_name(element);
     if (kind != "linearGradient" && kind != "radialGradient") return false;
     spec.radial = kind == "radialGradient";
     spec.stops.clear();
     geometry = GradientGeometry{};
     for (const svgscene::Node& child : element.children) {
-        if (!child.is_element() || element_local_name(child) != "stop") continue;
+        if (!child.is_element() || resource_local_name(child) != "stop") continue;
         if (child.attr("data-ovra-derived") == "midpoint") continue;
         proxy::GradientSpecStop stop;
         stop.location = std::clamp(svg_number(child, "offset", 0) * 100, 0.0, 100.0);

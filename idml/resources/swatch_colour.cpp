@@ -55,9 +55,9 @@ bool resolve_swatch_rgb(DocModel& model, const std::string& self, int depth, dou
                         std::string& hex, bool& none) {
     none = false;
     if (depth > kMaxSwatchDepth) return false;
-    const svgscene::Node* node = find_swatch_element(model, self);
+    const svgscene::Node* node = find_resource_element(model, self);
     if (!node) return false;
-    const std::string kind = element_local_name(*node);
+    const std::string kind = resource_local_name(*node);
     const std::string name = node->attr("Name");
     if (kind == "Swatch" || name == "None") {
         none = true;
@@ -68,7 +68,7 @@ bool resolve_swatch_rgb(DocModel& model, const std::string& self, int depth, dou
         return true;
     }
     if (kind == "Tint") {
-        const double w = std::clamp(number_attr(*node, "TintValue", 100) / 100, 0.0, 1.0);
+        const double w = std::clamp(resource_number_attr(*node, "TintValue", 100) / 100, 0.0, 1.0);
         return resolve_swatch_rgb(model, node->attr("BaseColor"), depth + 1, factor * w, hex,
                                   none);
     }

@@ -120,15 +120,15 @@ std::vector<InkRecord> read_inks(DocModel& model) {
     const svgscene::Node* root = graphic_root(model);
     if (!root) return inks;
     for (const svgscene::Node& child : root->children) {
-        if (!child.is_element() || element_local_name(child) != "Ink") continue;
+        if (!child.is_element() || resource_local_name(child) != "Ink") continue;
         InkRecord ink;
         ink.self = child.attr("Self");
         ink.name = strip_id_prefix(child.attr("Name"));
         ink.is_process = is_process_ink_name(ink.name);
         ink.convert_to_process = child.attr("ConvertToProcess") == "true";
-        ink.neutral_density = number_attr(child, "NeutralDensity", 0);
-        ink.angle = number_attr(child, "Angle", 0);
-        ink.frequency = number_attr(child, "Frequency", 0);
+        ink.neutral_density = resource_number_attr(child, "NeutralDensity", 0);
+        ink.angle = resource_number_attr(child, "Angle", 0);
+        ink.frequency = resource_number_attr(child, "Frequency", 0);
         ink.print_ink = child.attr("PrintInk") != "false";
         inks.push_back(std::move(ink));
     }
@@ -151,7 +151,7 @@ std::vector<InkTableEntry> build_ink_table(DocModel& model) {
                          rgb_hex(r, g, b), "", 0});
     }
     for (const svgscene::Node& child : root->children) {
-        if (!child.is_element() || element_local_name(child) != "Color" ||
+        if (!child.is_element() || resource_local_name(child) != "Color" ||
             child.attr("Model") != "Spot")
             continue;
         const std::string name = strip_id_prefix(child.attr("Name"));
@@ -222,9 +222,9 @@ bool ink_breakdown(DocModel& model, const std::string& self, InkBreakdown& out) 
 bool resolve_ink_breakdown(DocModel& model, const std::string& self, int depth,
                            InkBreakdown& out) {
     if (depth > kMaxSwatchDepth) return false;
-    const svgscene::Node* node = find_swatch_element(model, self);
+    const svgscene::Node* node = find_resource_element(model, self);
     if (!node) return false;
-    const std::string kind = element_local_name(*node);
+    const std::string kind = resource_local_name(*node);
     if (kind == "Swatch" || node->attr("Name") == "None") {
         out.none = true;
         return true;
@@ -232,7 +232,7 @@ bool resolve_ink_breakdown(DocModel& model, const std::string& self, int depth,
     if (kind == "Tint") {
         InkBreakdown base;
         if (!resolve_ink_breakdown(model, node->attr("BaseColor"), depth + 1, base)) return false;
-        const double w = std::clamp(number_attr(*node, "TintValue", 100) / 100, 0.0, 1.0);
+        const double w = std::clamp(resource_number_attr(*node, "TintValue", 100) / 100, 0.0, 1.0);
         out = std::move(base);
         for (InkComponent& c : out.components) c.percent *= w;
         return true;
