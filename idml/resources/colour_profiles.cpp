@@ -12,23 +12,26 @@ struct Rgb {
 };
 
 // What each press profile is known to give for its solid inks, their overprints and black; the
-// tables are built from these so that every listed node holds exactly its measured colour.
+// tables are built from these so that every listed node holds exactly its measured colour, with
+// tone curves fitted so that mid-range mixes (20/40/60/10) come within a few units of the
+// profiles' own conversion.
 struct ProfileFacts {
     const char* display_name;
     const char* file_name;
     Rgb cyan, magenta, yellow, red, green, blue, three_colour;  // solids and overprints
     Rgb black50, black875, black100;                            // K alone
     Rgb cyan50;
-    double dot_gain;  // exponent of the tone curve of C, M and Y
+    double tone[3];     // exponents of the tone curves of C, M and Y
+    double black_tone;  // exponent of the black ramp below 50 %
 };
 
 constexpr ProfileFacts kFacts[2] = {
     {"U.S. Web Coated (SWOP) v2", "USWebCoatedSWOP.icc", {0, 174, 239}, {236, 0, 140},
      {255, 242, 0}, {237, 29, 36}, {0, 166, 81}, {47, 49, 146}, {54, 54, 57}, {147, 149, 152},
-     {71, 70, 72}, {35, 31, 32}, {109, 207, 246}, 1.234},
+     {71, 70, 72}, {35, 31, 32}, {109, 207, 246}, {1.25, 1.0, 0.9}, 1.8},
     {"Coated FOGRA39 (ISO 12647-2:2004)", "CoatedFOGRA39.icc", {0, 159, 227}, {230, 0, 126},
      {255, 237, 0}, {227, 7, 20}, {0, 150, 65}, {49, 39, 131}, {50, 50, 49}, {157, 157, 156},
-     {67, 67, 66}, {29, 29, 28}, {131, 208, 245}, 0.97},
+     {67, 67, 66}, {29, 29, 28}, {131, 208, 245}, {0.95, 0.8, 0.8}, 1.6},
 };
 
 constexpr int index_of(int c, int m, int y, int k) { return ((c * 9 + m) * 9 + y) * 9 + k; }
@@ -40,9 +43,10 @@ std::uint32_t pack(const Rgb& v) {
     return (ch(v.r) << 16) | (ch(v.g) << 8) | ch(v.b);
 }
 
-// One channel of the black ramp at K percent, piecewise linear through the measured levels.
-double black_ramp(double k, double at50, double at875, double at100) {
-    if (k <= 50) return 255 + (at50 - 255) * k / 50;
+// One channel of the black ramp at K percent through the measured levels: a tone curve up to
+// 50 %, linear beyond.
+double black_ramp(double k, double tone, double at50, double at875, double at100) {
+    if (k <= 50) return 255 + (at50 - 255) * std::pow(k / 50, tone);
     if (k <= 87.5) return at50 + (at875 - at50) * (k - 50) / 37.5;
     return at875 + (at100 - at875) * (k - 87.5) / 12.5;
 }
@@ -50,8 +54,8 @@ double black_ramp(double k, double at50, double at875, double at100) {
 // Coverage-weighted mix of the eight solid and overprint colours of C, M and Y, then the black
 // ramp printed over it.
 Rgb model_colour(const ProfileFacts& f, double c, double m, double y, double k) {
-    auto cover = [&](double v) { return 1 - std::pow(1 - v / 100, f.dot_gain); };
-    const double a[3] = {cover(c), cover(m), cover(y)};
+    auto cover = [&](double v, int ink) { return 1 - std::pow(1 - v / 100, f.tone[ink]); };
+    const double a[3] = {cover(c, 0), cover(m, 1), cover(y, 2)};
     const Rgb white{255, 255, 255};
     const Rgb* primary[8] = {&white, &f.cyan, &f.magenta, &f.blue,
                              &f.yellow, &f.green, &f.red, &f.three_colour};
@@ -63,9 +67,9 @@ Rgb model_colour(const ProfileFacts& f, double c, double m, double y, double k) 
         out.g += w * primary[mask]->g;
         out.b += w * primary[mask]->b;
     }
-    out.r *= black_ramp(k, f.black50.r, f.black875.r, f.black100.r) / 255;
-    out.g *= black_ramp(k, f.black50.g, f.black875.g, f.black100.g) / 255;
-    out.b *= black_ramp(k, f.black50.b, f.black875.b, f.black100.b) / 255;
+    out.r *= black_ramp(k, f.black_tone, f.black50.r, f.black875.r, f.black100.r) / 255;
+    out.g *= black_ramp(k, f.black_tone, f.black50.g, f.black875.g, f.black100.g) / 255;
+    out.b *= black_ramp(k, f.black_tone, f.black50.b, f.black875.b, f.black100.b) / 255;
     return out;
 }
 

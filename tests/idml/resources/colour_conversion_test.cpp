@@ -182,6 +182,14 @@ TEST(CmykProfiles, InterpolationAndBlackDarkening) {
     EXPECT_DOUBLE_EQ(idml::cmyk_black_factor(95), 0.6962);
     EXPECT_NEAR(idml::cmyk_black_factor(90.5), (1 + 0.9667) / 2, 1e-12);
     EXPECT_DOUBLE_EQ(idml::cmyk_black_factor(100), 0);
+    // Mid-range mixes read nodes the profiles do not publish; the fitted tables come within a
+    // unit or so of the profiles' own conversion.
+    const double mix[2][3] = {{187.3792, 143.624, 104.3088}, {195.7312, 150.24, 104.312}};
+    for (std::size_t row = 0; row < 2; ++row) {
+        double v[3];
+        idml::cmyk_profile_to_rgb(idml::cmyk_profile_table()[row], 20, 40, 60, 10, v[0], v[1], v[2]);
+        for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(v[ch], mix[row][ch], 1.5) << row << " " << ch;
+    }
     // The by-name conversion is the lookup and the row's conversion.
     double r = 0, g = 0, b = 0;
     idml::cmyk_to_rgb(100, 0, 0, 0, "CoatedFOGRA39.icc", r, g, b);
