@@ -50,4 +50,11 @@ std::string xml_escape(const std::string& text) {
     return out;
 }
 
+std::string xml_escape_entities(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    idml::append_xml_escaped(out, text, idml::XmlEscapeSet::Entities);
+    return out;
+}
+
 }  // namespace qv

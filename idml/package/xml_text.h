@@ -27,5 +27,7 @@ namespace qv {
 // The text with & < > and the double quote written as entity references; every other byte, the
 // apostrophe and control characters included, is copied.
 [[nodiscard]] std::string xml_escape(const std::string& text);
+// The text with & < > " and ' written as the five predefined entities; every other byte copied.
+[[nodiscard]] std::string xml_escape_entities(const std::string& text);
 
 }  // namespace qv
