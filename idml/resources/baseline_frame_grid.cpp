@@ -85,7 +85,7 @@ std::string baseline_frame_grid_xml(const BaselineFrameGridPatch& p, const Basel
                     format_attr_number(p.increment.value_or(base.increment)));
     if (!p.colour) return xml + " />";
     return xml + ">" + indent + "\t<Properties>" + indent + "\t\t" +
-           enum_property_xml(kColour, *p.colour) + indent + "\t</Properties>" + indent +
+           enum_element_text(kColour, *p.colour) + indent + "\t</Properties>" + indent +
            "</BaselineFrameGridOption>";
 }
 

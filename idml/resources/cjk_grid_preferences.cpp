@@ -113,7 +113,7 @@ PrefEditResult cjk_grid_preference_apply(PackageScene& package, const CjkGridPat
         if (now.text != *colour) {
             std::string error;
             if (!write_grid_property(package, txn, authored.part, authored.node, kColour,
-                                     enum_property_xml(kColour, *colour),
+                                     enum_element_text(kColour, *colour),
                                      child_indent(*element, "\n\t\t"), &error)) {
                 return roll_back_refused(txn, error);
             }

@@ -13,21 +13,8 @@
 namespace idml {
 std::string format_attr_number(double value) { return format_number_g(value); }
 
-const svgscene::Node* child_named(const svgscene::Node& node, const std::string& local) {
-    for (const svgscene::Node& child : node.children) {
-        if (child.is_element() && svgscene::local_name(child.name) == local) return &child;
-    }
-    return nullptr;
-}
-
 svgscene::Node* child_named(svgscene::Node& node, const std::string& local) {
     return const_cast<svgscene::Node*>(child_named(std::as_const(node), local));
-}
-
-bool attr_bool(const svgscene::Node& node, const std::string& name, bool fallback) {
-    const svgscene::AttrValue v = node.attr_opt(name);
-    if (!v.present || v.value.empty()) return fallback;
-    return v.value == "true" || v.value == "1";
 }
 
 double attr_number(const svgscene::Node& node, const std::string& name, double fallback) {
@@ -64,45 +51,6 @@ std::string direct_text(const svgscene::Node& node) {
         }
     }
     return text;
-}
-
-std::string child_indent(const svgscene::Node& element, const std::string& fallback) {
-    const auto& kids = element.children;
-    for (std::size_t i = 0; i < kids.size(); ++i) {
-        if (!kids[i].is_element()) continue;
-        if (i == 0) return fallback;
-        const svgscene::Node& before = kids[i - 1];
-        if (before.kind != svgscene::NodeKind::text) return fallback;
-        for (const char c : before.raw) {
-            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return fallback;
-        }
-        return before.raw;
-    }
-    return fallback;
-}
-
-std::size_t index_after_last_element(const svgscene::Node& element) {
-    for (std::size_t i = element.children.size(); i > 0; --i) {
-        if (element.children[i - 1].is_element()) return i;
-    }
-    return element.children.size();
-}
-
-svgscene::Node clone_open_element(const svgscene::Node& element) {
-    svgscene::Node copy = element;
-    clear_ids(copy);
-    if (copy.self_closing || copy.raw_end_tag.empty()) {
-        copy.self_closing = false;
-        copy.tail = ">";
-        copy.raw_end_tag = "</" + copy.name + ">";
-        copy.raw_start_tag.clear();
-    }
-    return copy;
-}
-
-std::string enum_property_xml(const std::string& property, const std::string& value) {
-    return "<" + property + " type=\"enumeration\">" + xml_escape_attr(value) + "</" + property +
-           ">";
 }
 
 std::string number_refusal(std::optional<double> value, double low, double high,

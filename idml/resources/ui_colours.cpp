@@ -113,7 +113,7 @@ bool write_ui_colour_property(PackageScene& package, PackageTransaction& transac
                               std::string& message) {
     const svgscene::Node* owner = package.find_node(part, owner_id);
     if (!owner) return fail(message, "idml: the grid element is not addressable");
-    const std::string property_xml = enum_property_xml(property, colour_name);
+    const std::string property_xml = enum_element_text(property, colour_name);
     // `indent` is already the indentation of the owner's children: adding a tab here would
     // push a new <Properties> one level too deep and misalign the owner's end tag.
     const std::string children_indent = child_indent(*owner, indent);

@@ -73,10 +73,13 @@ std::size_t index_after_last_element(const svgscene::Node& element) {
 svgscene::Node clone_open_element(const svgscene::Node& element) {
     svgscene::Node copy = element;
     clear_ids(copy);
-    if (copy.self_closing) {
+    // An element without an end tag is opened too, and its kept start-tag text dropped, so
+    // that the copy is written from its fields with room for children.
+    if (copy.self_closing || copy.raw_end_tag.empty()) {
         copy.self_closing = false;
         copy.tail = ">";
         copy.raw_end_tag = "</" + copy.name + ">";
+        copy.raw_start_tag.clear();
     }
     return copy;
 }

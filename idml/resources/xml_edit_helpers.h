@@ -29,7 +29,8 @@ class PackageTransaction;
 [[nodiscard]] std::string child_indent(const svgscene::Node& element, const std::string& fallback);
 // Just after the last element child (before the whitespace that precedes the end tag).
 [[nodiscard]] std::size_t index_after_last_element(const svgscene::Node& element);
-// A copy with every id 0, opened (tail ">", end tag written) when it was self-closing.
+// A copy with every id 0, opened (tail ">", end tag written) when it was self-closing or had
+// no end tag.
 [[nodiscard]] svgscene::Node clone_open_element(const svgscene::Node& element);
 // Removes the node and the whitespace text before it; nothing when the id is gone.
 void remove_node_and_indent(PackageScene& package, PackageTransaction& transaction,

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <mutex>
 
 namespace svgscene {
 namespace {
@@ -21,17 +20,6 @@ double css_length(const std::string& text, double size) {
     if (unit.rfind("em", 0) == 0) return v * size;
     if (unit.rfind("pt", 0) == 0) return v * 4.0 / 3.0;
     return v;
-}
-
-struct Installed {
-    std::mutex lock;
-    AreaHyphenator hyphenator;
-    AreaLineBreaker line_breaker;
-};
-
-Installed& installed() {
-    static Installed* s = new Installed();  // read by composer threads until the process ends
-    return *s;
 }
 
 }  // namespace
@@ -71,26 +59,6 @@ std::uint32_t decode_utf8_at(const std::string& text, std::size_t& pos) {
     }
     pos += std::size_t(extra) + 1;
     return cp;
-}
-
-void set_area_hyphenator(AreaHyphenator fn) {
-    std::lock_guard<std::mutex> guard(installed().lock);
-    installed().hyphenator = std::move(fn);
-}
-
-void set_area_line_breaker(AreaLineBreaker fn) {
-    std::lock_guard<std::mutex> guard(installed().lock);
-    installed().line_breaker = std::move(fn);
-}
-
-AreaHyphenator area_hyphenator() {
-    std::lock_guard<std::mutex> guard(installed().lock);
-    return installed().hyphenator;
-}
-
-AreaLineBreaker area_line_breaker() {
-    std::lock_guard<std::mutex> guard(installed().lock);
-    return installed().line_breaker;
 }
 
 }  // namespace svgscene

@@ -1,7 +1,7 @@
 #pragma once
 // What the text engine needs of the paragraph composer and offers it: CSS spacing lengths of an
 // area font, the East Asian wide test, a lenient UTF-8 decoder, and the process-wide hyphenation
-// and line-break functions the composer calls (installed at start-up).
+// and line-break slots the composer calls (declared with the composer, installed at start-up).
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "text/composer/area_break_functions.h"
 #include "text/shaping/area_font.h"
 
 namespace svgscene {
@@ -22,15 +23,5 @@ namespace svgscene {
 // The code point at `pos`, moving past it; a bad or cut sequence gives its lead byte and moves
 // one byte; at or past the end 0, `pos` unchanged.
 [[nodiscard]] std::uint32_t decode_utf8_at(const std::string& text, std::size_t& pos);
-
-using AreaHyphenator =
-    std::function<std::vector<std::size_t>(const std::string& word, const std::string& lang)>;
-using AreaLineBreaker = std::function<std::vector<std::size_t>(const std::string& text)>;
-// Replace the installed function (an empty one uninstalls).
-void set_area_hyphenator(AreaHyphenator fn);
-void set_area_line_breaker(AreaLineBreaker fn);
-// Copies of the installed functions (empty when none).
-[[nodiscard]] AreaHyphenator area_hyphenator();
-[[nodiscard]] AreaLineBreaker area_line_breaker();
 
 }  // namespace svgscene
