@@ -24,6 +24,8 @@ packages=(
   xvfb xauth
   # test only: the reference SVG renderer of the renderer's differential tests
   librsvg2-bin
+  # test only: the independent strict XML reader that checks the projection's well-formedness
+  libexpat1-dev
 )
 # Hyphenation patterns: these packages are downloaded and only their hyph-utf8 text files are
 # extracted into assets/hyphen-patterns/ (never installed): texlive-lang-english

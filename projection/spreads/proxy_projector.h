@@ -1,0 +1,123 @@
+#pragma once
+// The projector: an opened document model written as one proxy SVG text (root sized to the
+// pasteboards, the definitions block, one group per layer of every spread, master groups, the
+// guides layer) and parsed into a scene. Single-threaded; one projection at a time.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "idml/model/doc_model.h"
+#include "projection/items/projection_stats.h"
+#include "projection/spreads/master_application.h"
+#include "projection/spreads/page_chrome.h"
+#include "projection/spreads/project_options.h"
+#include "projection/spreads/spread_placement.h"
+#include "svgscene/core/node.h"
+
+namespace idml::proxy {
+
+struct SpreadWindow {
+    bool active = false;
+    std::int32_t spread_count = 0;
+    double pitch = 0;
+    double lower = 0;
+    double upper = 0;
+    std::vector<std::uint8_t> in_window;
+    std::int32_t inside = 0;
+    std::int32_t outside = 0;
+};
+
+[[nodiscard]] SpreadWindow spread_window(DocModel& model, const ProjectOptions& options);
+// The spread's ItemTransform followed by its placement offset.
+[[nodiscard]] Mat2x3 spread_matrix(const PageItemModel& spread, const SpreadOffsets& offsets,
+                                   std::size_t index);
+
+struct TransparencyPreferenceCache {
+    bool present = false;
+    std::string blending_space = "Default";
+    double light_angle = 120;
+    double light_altitude = 30;
+    bool read = false;
+};
+
+class ProxyProjector {
+public:
+    explicit ProxyProjector(const ProjectOptions& options);
+    ~ProxyProjector();
+    ProxyProjector(const ProxyProjector&) = delete;
+    ProxyProjector& operator=(const ProxyProjector&) = delete;
+
+    [[nodiscard]] std::string project(DocModel& model);
+    [[nodiscard]] svgscene::Document project_document(DocModel& model, const svgscene::Node* previous_root);
+    [[nodiscard]] std::string project_spread_range(DocModel& model, std::size_t begin, std::size_t end);
+
+    // Spread writers.
+    [[nodiscard]] std::string project_spread(DocModel& model, const SpreadModel& spread, std::size_t index);
+    [[nodiscard]] std::string project_spread_stub(DocModel& model, const SpreadModel& spread,
+                                                  std::size_t index);
+    void project_layer_groups(DocModel& model, const std::string& spread_self,
+                              const std::vector<PageItemModel>& items, const std::string& transform,
+                              std::string& out);
+    [[nodiscard]] std::string project_guides_layer(DocModel& model);
+
+    // Master applications of the spread being written.
+    void collect_master_applications(DocModel& model, const SpreadModel& spread);
+    void collect_single_spread_master_applications(DocModel& model, const SpreadModel& spread);
+    void clear_master_applications() { master_applications.clear(); }
+    // The master groups of one layer (empty Self: items on no document layer).
+    void project_master_groups(DocModel& model, const std::string& layer_self,
+                               const PageItemModel* layer, std::string& out);
+    [[nodiscard]] bool master_item_on_page(const PageItemModel& item, const Rect& rect);
+
+    // One page item at an indent; written by the page-item writers.
+    void project_page_item(DocModel& model, const PageItemModel& item, const std::string& indent,
+                           std::string& out);
+    // Lays out every story that has none yet (the text layout driver fills this in).
+    void ensure_text_layouts(DocModel& model);
+    void ensure_previews(DocModel& model);
+
+    [[nodiscard]] const ProjectOptions& options() const { return options_; }
+    [[nodiscard]] const ProjectionStats& stats() const { return stats_; }
+    [[nodiscard]] const std::set<std::string>& stub_set() const { return stubs_; }
+    [[nodiscard]] const SpreadOffsets& offsets() const { return spread_offsets_; }
+    [[nodiscard]] const std::vector<PageChromeInfo>& page_chrome() const { return page_chrome_; }
+
+    std::vector<DefEntry> paint_defs;
+    std::vector<DefEntry> clip_defs;
+    std::vector<DefEntry> filter_defs;
+    std::vector<MasterApplicationEntry> master_applications;
+    std::string master_context_page;
+    std::function<bool(const std::string&, const std::string&)> text_unchanged_hook;
+    std::size_t spread_begin = 0;
+    std::size_t spread_end = 0;
+    ProxyProjector* parent_projector = nullptr;
+    TransparencyPreferenceCache transparency_cache;
+    PageChromeCache page_chrome_cache;
+
+private:
+    ProjectOptions options_;
+    ProjectionStats stats_;
+    std::set<std::string> stubs_;
+    SpreadOffsets spread_offsets_;
+    std::vector<PageChromeInfo> page_chrome_;
+    PageItemModel current_spread_;
+    std::pair<double, double> current_offset_{0, 0};
+    std::string current_grid_clip_;
+    bool projecting_ = false;
+    bool layouts_ensured_ = false;
+    std::map<std::tuple<std::int32_t, std::uint64_t, double, double, double, double>, bool> overlap_memo_;
+
+    void reset_run(DocModel& model);
+    void reset_projection_caches(DocModel& model);
+    void project_single_spread(DocModel& model, std::string& out);
+    void cancel_story_tails();
+    [[nodiscard]] std::string document_head(const Rect& r) const;
+};
+
+}  // namespace idml::proxy
