@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,11 +17,10 @@
 
 namespace qv::test::projfx {
 
+// Locale-free: the tests also run under a comma-decimal locale.
 inline std::string num(double v) {
-    std::string s = std::to_string(v);
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
+    char buf[64];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
 // A page of w x h placed at (x, y) in its spread; `children` go inside (guides, margins).
