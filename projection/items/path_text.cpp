@@ -1,6 +1,7 @@
 #include "projection/items/path_text.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -43,7 +44,7 @@ public:
                 if (last_ == 0 || last_ == 'Z' || last_ == 'z') return false;
                 command = last_ == 'M' ? 'L' : last_ == 'm' ? 'l' : last_;
             }
-            if (!apply(command)) return false;
+            if (!apply(command) || overflow_) return false;
             last_ = command;
         }
     }
@@ -57,6 +58,7 @@ private:
     double cx_ = 0, cy_ = 0;        // current point
     double sx_ = 0, sy_ = 0;        // subpath start
     char last_ = 0;
+    bool overflow_ = false;
     bool closed_last_ = false;      // the last command was Z or z
     bool had_cubic_ = false, had_quad_ = false;
     double c2x_ = 0, c2y_ = 0;      // last cubic's second control point
@@ -122,9 +124,24 @@ private:
         points_.clear();
     }
 
-    void line_to(double x, double y) { points_.push_back(corner(x, y)); }
+    // Relative offsets and reflections of finite numbers can still overflow: such a command
+    // fails the parse instead of leaving an infinite point behind.
+    bool finite(std::initializer_list<double> values) {
+        for (double v : values) {
+            if (!std::isfinite(v)) {
+                overflow_ = true;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void line_to(double x, double y) {
+        if (finite({x, y})) points_.push_back(corner(x, y));
+    }
 
     void cubic_to(double x1, double y1, double x2, double y2, double x, double y) {
+        if (!finite({x1, y1, x2, y2, x, y})) return;
         points_.back().right = {x1, y1};
         PathPoint p;
         p.anchor = {x, y};

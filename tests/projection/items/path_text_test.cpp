@@ -58,6 +58,10 @@ TEST(PathText, ReadsTheCommandSet) {
         {"M0 0 L1e999 0", false, {}, {}},
         {"M0 0 A1e999 1 0 0 1 5 5", false, {}, {}},
         {"M-1e999 0", false, {}, {}},
+        // Finite numbers whose relative sums or reflections overflow fail too.
+        {"M1e308 0 l1e308 0", false, {}, {}},
+        {"M0 0 C1e308 0 1e308 0 1e308 0 s-1e308 0 1 1", false, {}, {}},
+        {"M1e308 1 h1e308", false, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.d);
