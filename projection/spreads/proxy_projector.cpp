@@ -248,13 +248,11 @@ svgscene::Document ProxyProjector::project_document(DocModel& model, const svgsc
             if (!is_story_text_element(node)) return;
             const auto found = reused.find(node.attr("data-idml-self"));
             if (found == reused.end()) return;
+            // The start tag is written from the name, the attributes and the tail, so the copied
+            // attribute record (value and source text) is all the element needs.
             for (svgscene::Attribute& a : node.attrs) {
                 if (svgscene::local_name(a.name) != "data-ovra-text") continue;
                 a = *found->second;
-                std::string tag = "<" + node.name;
-                for (const svgscene::Attribute& each : node.attrs) each.write_xml(tag);
-                tag += node.tail;
-                node.raw_start_tag = std::move(tag);
                 break;
             }
         });
