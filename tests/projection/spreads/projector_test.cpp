@@ -222,4 +222,7 @@ TEST(Projector, RangeWindowsAreCompleteDocuments) {
     }
     const svgscene::Document doc_whole = projector.project_document(*doc.model, nullptr);
     EXPECT_EQ(doc_whole.root.to_xml(), whole);
+    // Projecting again over the previous scene gives the same document.
+    const svgscene::Document again = projector.project_document(*doc.model, &doc_whole.root);
+    EXPECT_EQ(again.root.to_xml(), whole);
 }
