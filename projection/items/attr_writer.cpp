@@ -5,7 +5,7 @@
 
 #include "idml/model/object_style_cascade.h"
 #include "projection/items/number_text.h"
-#include "projection/items/resource_inputs.h"
+#include "idml/resources/transparency.h"
 
 namespace idml::proxy {
 
@@ -134,7 +134,7 @@ TransparencyAttrs build_transparency_attrs(DocModel& model, const PageItemModel&
     TransparencyAttrs out;
     TransparencyPart* parts[4] = {&out.object, &out.stroke, &out.fill, &out.content};
     for (std::int32_t i = 0; i < 4; ++i) {
-        const PartTransparency read = read_part_transparency(model, item, i);
+        const BlendingSettings read = read_item_blending(model, item, i);
         *parts[i] = {read.opacity, read.blend_mode, read.knockout_group, read.isolate_blending,
                      read.source, read.source_self};
     }

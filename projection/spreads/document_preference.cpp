@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "projection/items/resource_inputs.h"
+#include "idml/resources/ui_colours.h"
 
 namespace idml {
 
@@ -31,10 +31,10 @@ double number_attr(const svgscene::Node& node, const char* name) {
     return parse_number(node.attr(name), v) ? v : 0;
 }
 
-GuideColor guide_color(const svgscene::Node* node, const char* name) {
+GuideColor guide_color(const svgscene::Node& node, const char* name) {
     GuideColor out;
-    const proxy::UiColor c = proxy::ui_color_property(node, name);
-    if (c.present && c.readable) out = {true, c.r, c.g, c.b};
+    const UiColourRef c = read_ui_colour_property(node, name, std::nullopt);
+    if (c.present && c.resolved) out = {true, c.red, c.green, c.blue};
     return out;
 }
 
@@ -74,8 +74,8 @@ DocumentPreferences read_document_preference(DocModel& model) {
     out.slug_uniform = node->attr("DocumentSlugUniformSize") == "true";
     const svgscene::AttrValue intent = node->attr_opt("Intent");
     if (intent.present && !intent.value.empty()) out.intent = intent.value;
-    out.margin_guide = guide_color(node, "MarginGuideColor");
-    out.column_guide = guide_color(node, "ColumnGuideColor");
+    out.margin_guide = guide_color(*node, "MarginGuideColor");
+    out.column_guide = guide_color(*node, "ColumnGuideColor");
     return out;
 }
 

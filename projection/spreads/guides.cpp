@@ -4,7 +4,8 @@
 
 #include "projection/items/attr_writer.h"
 #include "projection/items/number_text.h"
-#include "projection/items/resource_inputs.h"
+#include "idml/resources/gradient_svg.h"
+#include "idml/resources/ui_colours.h"
 #include "projection/spreads/spread_placement.h"
 
 namespace idml::proxy {
@@ -102,12 +103,12 @@ std::vector<GuideRecord> page_guides(const PageItemModel& page) {
         if (index.present && parse_number(index.value, value) && std::isfinite(value) &&
             value > -2147483649.0 && value < 2147483648.0)
             g.page_index = static_cast<std::int32_t>(value);
-        const UiColor color = ui_color_property(&child, "GuideColor");
-        if (color.present && color.readable) {
+        const UiColourRef color = read_ui_colour_property(child, "GuideColor", std::nullopt);
+        if (color.present && color.resolved) {
             g.color_present = true;
-            g.r = color.r;
-            g.g = color.g;
-            g.b = color.b;
+            g.r = color.red;
+            g.g = color.green;
+            g.b = color.blue;
         }
         out.push_back(std::move(g));
     }

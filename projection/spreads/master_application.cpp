@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "projection/items/attr_writer.h"
-#include "projection/items/resource_inputs.h"
+#include "idml/resources/gradient_svg.h"
+#include "idml/resources/ui_colours.h"
 
 namespace idml::proxy {
 
@@ -45,16 +46,9 @@ std::string open_layer_group(const std::string& spread_self, const PageItemModel
     append_svg_attr(out, "data-idml-spread", spread_self);
     append_svg_attr(out, "data-idml-layer", layer.attr("Self"));
     append_svg_attr(out, "data-ovra-layer-name", layer.attr("Name"));
-    const UiColor color = ui_color_property(layer.node(), "LayerColor");
-    if (color.present && color.readable) {
-        static const char* kHex = "0123456789abcdef";
-        std::string hex = "#";
-        for (std::uint8_t c : {color.r, color.g, color.b}) {
-            hex += kHex[c >> 4];
-            hex += kHex[c & 15];
-        }
-        append_svg_attr(out, "data-ovra-color", hex);
-    }
+    const svgscene::Node* node = layer.node();
+    const std::string color = node ? layer_colour_hex(*node) : std::string();
+    if (!color.empty()) append_svg_attr(out, "data-ovra-color", color);
     append_svg_attr(out, "transform", transform);
     if (!clip_id.empty()) append_svg_attr(out, "clip-path", "url(#" + clip_id + ")");
     if (layer.attr("Visible") == "false") append_svg_attr(out, "display", "none");
