@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "idml/model/object_style_cascade.h"
+#include "idml/resources/swatch_preview.h"
 #include "projection/items/attr_writer.h"
 #include "projection/items/number_text.h"
 #include "projection/spreads/guides.h"
@@ -139,6 +140,9 @@ std::string ProxyProjector::document_head(const Rect& r) const {
 }
 
 std::string ProxyProjector::project(DocModel& model) {
+    // Colours resolve under the options' separation preview on this thread for the whole run;
+    // the previous state comes back on every way out.
+    SeparationPreviewScope colours({options_.separation_preview, options_.inks_off});
     ProjectingScope scope(projecting_, overlap_memo_);
     reset_run(model);
     page_chrome_ = page_chrome_cache.get(model, options_);

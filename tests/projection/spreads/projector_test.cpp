@@ -5,6 +5,7 @@
 
 #include <clocale>
 
+#include "idml/resources/swatch_preview.h"
 #include "projection/spreads/proxy_projector.h"
 #include "svgscene/core/xml_reader.h"
 #include "tests/projection/spreads/projector_docs.h"
@@ -225,4 +226,15 @@ TEST(Projector, RangeWindowsAreCompleteDocuments) {
     // Projecting again over the previous scene gives the same document.
     const svgscene::Document again = projector.project_document(*doc.model, &doc_whole.root);
     EXPECT_EQ(again.root.to_xml(), whole);
+}
+
+TEST(Projector, SeparationPreviewIsInstalledForTheRunAndRestored) {
+    Doc doc(stacked_doc(1));
+    idml::SeparationPreviewScope outer({true, {"Process Cyan"}});
+    ProjectOptions o;
+    o.separation_preview = false;
+    ProxyProjector projector(o);
+    (void)projector.project(*doc.model);
+    EXPECT_TRUE(idml::current_separation_preview().active);
+    EXPECT_EQ(idml::current_separation_preview().off, std::vector<std::string>{"Process Cyan"});
 }
