@@ -66,7 +66,14 @@ void fix_closing_forms(Node& parent, std::size_t pos, FormEdits& made) {
     if (parent.kind == NodeKind::element && parent.children.size() == 1 &&
         parent.raw_end_tag.empty() && ends_self_closing(parent)) {
         save_form(parent, made);
-        parent.tail.erase(parent.tail.size() - 2, 1);  // drop the "/" before ">"
+        // "<X a='1' />" opens as "<X a='1'>": the "/" and the blanks before it go, so that an
+        // element opened here and one opened by copying write the same bytes. Undo restores the
+        // saved form.
+        std::size_t cut = parent.tail.size() - 2;
+        while (cut > 0 && (parent.tail[cut - 1] == ' ' || parent.tail[cut - 1] == '\t' ||
+                           parent.tail[cut - 1] == '\n' || parent.tail[cut - 1] == '\r'))
+            --cut;
+        parent.tail.erase(cut, parent.tail.size() - 1 - cut);
         parent.raw_end_tag = "</" + parent.name + ">";
         parent.self_closing = false;
     }

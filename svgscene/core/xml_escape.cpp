@@ -21,7 +21,11 @@ void append_escaped_attribute_value(std::string& out, std::string_view value, ch
                 if (quote == '\'') out += "&apos;";
                 else out += c;
                 break;
-            default: out += c;
+            default:
+                // XML 1.0 cannot carry the other C0 controls, not even as references: a value
+                // holding one would make the saved part unreadable, so it stands as U+FFFD.
+                if (static_cast<unsigned char>(c) < 0x20) out += "\xEF\xBF\xBD";
+                else out += c;
         }
     }
 }

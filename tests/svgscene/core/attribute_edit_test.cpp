@@ -22,6 +22,17 @@ TEST(AttributeEdit, LocalNameMatchingAndNewAttributes) {
               "<svg><use xlink:href='#b' fill='red'/><r a=1 b=\"on\" c xlink:href=\"#c\"/></svg>");
 }
 
+TEST(AttributeEdit, ControlCharactersXmlCannotCarryAreWrittenAsReplacementCharacters) {
+    Scene scene(parse_document("<svg><r a='1'/></svg>"));
+    Transaction tx = scene.begin("Edit");
+    tx.set_attr(3, "a", std::string("x\x01y\tz\x1F") + std::string(1, '\0') + "w");
+    scene.commit(tx);
+    EXPECT_EQ(text_of(scene), "<svg><r a='x\xEF\xBF\xBDy&#x9;z\xEF\xBF\xBD\xEF\xBF\xBDw'/></svg>");
+    // What is written reads back as well-formed XML with the same value.
+    Scene again(parse_document(text_of(scene)));
+    EXPECT_EQ(text_of(again), text_of(scene));
+}
+
 TEST(AttributeEdit, NoOpEditsRecordNothing) {
     Scene scene(parse_document("<svg><r x='10'/></svg>"));
     std::uint64_t rev = scene.revision;

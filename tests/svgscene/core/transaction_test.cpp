@@ -64,14 +64,16 @@ TEST(Transaction, ReorderClampsAndRefusesMovesThatWouldLoseTheNode) {
 }
 
 // An element read as self-closing is opened when it receives children, so that the text reads
-// back with the children inside it; undo restores the original form.
+// back with the children inside it, written as a copied-and-opened element is (no blank before
+// ">"); undo restores the original form.
 TEST(Transaction, SelfClosingParentIsOpenedForChildrenAndClosedAgainOnUndo) {
     struct Case {
         const char* source;
         const char* expected;
     } cases[] = {
         {"<svg><g id='x'/><r/></svg>", "<svg><g id='x'><r/></g></svg>"},
-        {"<svg><g id='x' /><r/></svg>", "<svg><g id='x' ><r/></g></svg>"},
+        {"<svg><g id='x' /><r/></svg>", "<svg><g id='x'><r/></g></svg>"},
+        {"<svg><g id='x'\n   /><r/></svg>", "<svg><g id='x'><r/></g></svg>"},
         {"<svg><a:g/><r/></svg>", "<svg><a:g><r/></a:g></svg>"},
     };
     for (const Case& c : cases) {
