@@ -22,7 +22,7 @@ void unpremul(const float* p, float u[3]) {
     }
 }
 
-int byte_of(float v) { return static_cast<int>(std::lround(clamp01(v) * 255.f)); }
+int byte_of(float v) { return static_cast<int>(clamp01(v) * 255.f + 0.5f); }
 
 FilterImage color_matrix(const FilterImage& in, const std::array<float, 20>& m) {
     FilterImage out(in.width, in.height);
@@ -72,36 +72,50 @@ FilterImage convert_space(const FilterImage& in, const std::array<float, 256>& t
 }
 
 // One box pass along rows (horizontal) or columns: out[x] = mean of in[x - lo .. x + hi], the
-// outside counting as transparent.
+// outside counting as transparent. Running sums, so the cost does not grow with the box; the
+// vertical pass runs a row of sums down the image to stay in cache.
 void box_pass(const FilterImage& in, FilterImage& out, int lo, int hi, bool horizontal) {
-    int n = horizontal ? in.width : in.height;
-    int lines = horizontal ? in.height : in.width;
-    float scale = 1.f / static_cast<float>(lo + hi + 1);
-    std::vector<float> line(static_cast<std::size_t>(n) * 4);
-    for (int l = 0; l < lines; ++l) {
-        auto px = [&](int i) -> const float* { return horizontal ? in.at(i, l) : in.at(l, i); };
-        double sum[4] = {0, 0, 0, 0};
-        for (int i = -lo; i <= hi - 1 && i < n; ++i) {
-            if (i < 0) continue;
-            for (int c = 0; c < 4; ++c) sum[c] += px(i)[c];
-        }
-        for (int i = 0; i < n; ++i) {
-            int add = i + hi, drop = i - lo - 1;
-            if (add >= 0 && add < n) {
-                for (int c = 0; c < 4; ++c) sum[c] += px(add)[c];
+    const float scale = 1.f / static_cast<float>(lo + hi + 1);
+    const int w = in.width, h = in.height;
+    if (horizontal) {
+        for (int y = 0; y < h; ++y) {
+            const float* row = in.at(0, y);
+            float* dst = out.at(0, y);
+            double sum[4] = {0, 0, 0, 0};
+            for (int i = 0; i <= hi - 1 && i < w; ++i) {
+                for (int c = 0; c < 4; ++c) sum[c] += row[i * 4 + c];
             }
-            if (drop >= 0 && drop < n) {
-                for (int c = 0; c < 4; ++c) sum[c] -= px(drop)[c];
-            }
-            for (int c = 0; c < 4; ++c) {
-                line[static_cast<std::size_t>(i) * 4 + c] =
-                    std::max(0.f, static_cast<float>(sum[c]) * scale);
+            for (int x = 0; x < w; ++x) {
+                int add = x + hi, drop = x - lo - 1;
+                if (add >= 0 && add < w) {
+                    for (int c = 0; c < 4; ++c) sum[c] += row[add * 4 + c];
+                }
+                if (drop >= 0 && drop < w) {
+                    for (int c = 0; c < 4; ++c) sum[c] -= row[drop * 4 + c];
+                }
+                for (int c = 0; c < 4; ++c) dst[x * 4 + c] = std::max(0.f, static_cast<float>(sum[c]) * scale);
             }
         }
-        for (int i = 0; i < n; ++i) {
-            float* o = horizontal ? out.at(i, l) : out.at(l, i);
-            for (int c = 0; c < 4; ++c) o[c] = line[static_cast<std::size_t>(i) * 4 + c];
+        return;
+    }
+    const std::size_t n = static_cast<std::size_t>(w) * 4;
+    std::vector<double> sum(n, 0.0);
+    for (int i = 0; i <= hi - 1 && i < h; ++i) {
+        const float* row = in.at(0, i);
+        for (std::size_t k = 0; k < n; ++k) sum[k] += row[k];
+    }
+    for (int y = 0; y < h; ++y) {
+        int add = y + hi, drop = y - lo - 1;
+        if (add >= 0 && add < h) {
+            const float* row = in.at(0, add);
+            for (std::size_t k = 0; k < n; ++k) sum[k] += row[k];
         }
+        if (drop >= 0 && drop < h) {
+            const float* row = in.at(0, drop);
+            for (std::size_t k = 0; k < n; ++k) sum[k] -= row[k];
+        }
+        float* dst = out.at(0, y);
+        for (std::size_t k = 0; k < n; ++k) dst[k] = std::max(0.f, static_cast<float>(sum[k]) * scale);
     }
 }
 
