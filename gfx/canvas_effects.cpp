@@ -24,15 +24,26 @@ void Canvas::save_filter_layer(std::shared_ptr<const ImageFilter> filter, const 
     s.kind = Kind::plain;
     s.layer_pixels = 0;
     s.filter = filter;
-    s.filter_ctm = s.ctm;
     s.outer_cr = nullptr;
-    bool make = direct() && !s.dead && filter;
+    // Under a rotation or skew the layer is filtered in the matrix's scale-only space and the
+    // result drawn through the remaining rotation or skew, so that blurs, offsets and radii
+    // keep their user-space directions.
+    Matrix layer_ctm = s.ctm, remainder;
+    if (std::fabs(s.ctm.b) > 1e-12 || std::fabs(s.ctm.c) > 1e-12) {
+        double sx = std::hypot(s.ctm.a, s.ctm.b), sy = std::hypot(s.ctm.c, s.ctm.d);
+        if (sx > 0 && sy > 0) {
+            layer_ctm = Matrix::scale(sx, sy);
+            remainder = Matrix{s.ctm.a / sx, s.ctm.b / sx, s.ctm.c / sy, s.ctm.d / sy, s.ctm.e, s.ctm.f};
+        }
+    }
+    Matrix remainder_inverse;
+    bool make = direct() && !s.dead && filter && remainder.invert(remainder_inverse);
     Rect area;
     if (make) {
-        double reach = std::ceil(filter_reach(*filter, s.ctm)) + 1;
-        Rect grown = s.clip;
+        double reach = std::ceil(filter_reach(*filter, layer_ctm)) + 1;
+        Rect grown = remainder.is_identity() ? s.clip : mapped_rect_bounds(s.clip, remainder_inverse);
         grown.outset(reach);
-        Rect dev = mapped_rect_bounds(region, s.ctm);
+        Rect dev = mapped_rect_bounds(region, layer_ctm);
         area = Rect{std::floor(std::max(grown.left, dev.left)), std::floor(std::max(grown.top, dev.top)),
                     std::ceil(std::min(grown.right, dev.right)),
                     std::ceil(std::min(grown.bottom, dev.bottom))};
@@ -62,6 +73,9 @@ void Canvas::save_filter_layer(std::shared_ptr<const ImageFilter> filter, const 
     }
     cairo_surface_set_device_offset(surface, -area.left, -area.top);
     s.kind = Kind::filter_layer;
+    s.ctm = layer_ctm;
+    s.filter_ctm = layer_ctm;
+    s.filter_remainder = remainder;
     s.layer_pixels = pixels;
     s.layer_device = area;
     s.clip = area;  // the layer may hold content beyond the clip: the filter can move it in
@@ -91,10 +105,13 @@ void Canvas::composite_filter_layer(State& state) {
     cairo_destroy(cr_);
     cr_ = state.outer_cr;
     cairo_save(cr_);
-    cairo_identity_matrix(cr_);
+    const Matrix& r = state.filter_remainder;
+    cairo_matrix_t cm{r.a, r.b, r.c, r.d, r.e, r.f};
+    cairo_set_matrix(cr_, &cm);
     cairo_surface_set_device_offset(surface, 0, 0);
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
     cairo_set_source_surface(cr_, surface, state.layer_device.left, state.layer_device.top);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
     cairo_paint(cr_);
     cairo_restore(cr_);
     cairo_surface_destroy(surface);

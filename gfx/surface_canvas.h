@@ -143,6 +143,7 @@ private:
         std::shared_ptr<const ImageFilter> filter;
         Rect layer_device;
         Matrix filter_ctm;
+        Matrix filter_remainder;  // layer space to the outer device space
     };
     const State& top() const { return stack_.back(); }
     State& top() { return stack_.back(); }

@@ -312,7 +312,6 @@ gfx::FilterRef build_filter_primitive(const Node& p, FilterColorSpace& space,
     if (name == "feconvolvematrix") return convolution(p, space, subregion, build);
     if (name == "fedropshadow") {
         auto [x, y] = xy_list(p.attr("stdDeviation"), 2);
-        if (build.fast_blur) x = y = 0;
         return gfx::make_drop_shadow(parse_number_or(p.attr("dx"), 2) * u.ux,
                                      parse_number_or(p.attr("dy"), 2) * u.uy, x * u.ux, y * u.uy,
                                      flood_color(p), in("in"), &crop);

@@ -251,6 +251,22 @@ TEST(FilterEffects, ReferencesNotesAndLevels) {
     EXPECT_FALSE(render_test::near(at_level(sharp, 3).surface->pixel(10, 20), 0xFF000000u, 40));
 }
 
+// Under a rotation the filter keeps its user-space directions: a horizontal-only blur of an
+// element turned by 90 degrees blurs vertically on the page, and its offset moves it down.
+TEST(FilterEffects, RotatedElementsKeepTheirFilterDirections) {
+    auto r = at_level(
+        R"x(<filter id="f" x="-1" y="-1" width="3" height="3" color-interpolation-filters="sRGB">)x"
+        R"x(<feGaussianBlur stdDeviation="4 0"/><feOffset dx="6"/></filter>)x"
+        R"x(<g transform="rotate(90 40 40)"><rect x="30" y="30" width="20" height="20" fill="black" filter="url(#f)"/></g>)x",
+        3, 80, 80);
+    // The rectangle covers 30..50 both ways on the page; the offset moves it to y 36..56.
+    EXPECT_TRUE(render_test::near(r.surface->pixel(40, 46), 0xFF000000u, 2));
+    EXPECT_FALSE(render_test::near(r.surface->pixel(40, 33), 0xFFFFFFFFu, 10));  // blurred in
+    EXPECT_FALSE(render_test::near(r.surface->pixel(40, 59), 0xFFFFFFFFu, 10));
+    EXPECT_TRUE(render_test::near(r.surface->pixel(28, 46), 0xFFFFFFFFu, 1));  // sharp sides
+    EXPECT_TRUE(render_test::near(r.surface->pixel(51, 46), 0xFFFFFFFFu, 1));
+}
+
 TEST(FilterEffects, ShapeCutByTheVisibleRectangleShowsTheSamePixels) {
     const std::string body =
         R"x(<filter id="s"><feDropShadow dx="6" dy="4" stdDeviation="3"/></filter>)x"
