@@ -15,8 +15,9 @@ using Color = std::array<double, 4>;
 using Curve = std::array<Point, 4>;
 using Patch = std::array<Curve, 4>;  // rows of control points, top to bottom
 
-// Halving beyond this depth stops: 2^20 pieces per side outruns any capped raster.
-constexpr int kMaxDepth = 20;
+// Halving beyond this depth stops: 2^16 pieces per side is finer than a pixel of any capped
+// raster for every patch whose control points lie near it.
+constexpr int kMaxDepth = 16;
 
 Color mean(const Color& a, const Color& b) {
     return {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2, (a[3] + b[3]) / 2};

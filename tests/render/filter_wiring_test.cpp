@@ -251,6 +251,17 @@ TEST(FilterEffects, ReferencesNotesAndLevels) {
     EXPECT_FALSE(render_test::near(at_level(sharp, 3).surface->pixel(10, 20), 0xFF000000u, 40));
 }
 
+// A filter inside a faded element's layer (recorded first, replayed when the layer closes)
+// still blurs.
+TEST(FilterEffects, FilterInsideAFadedLayerStillApplies) {
+    auto r = at_level(R"x(<filter id="b" color-interpolation-filters="sRGB"><feGaussianBlur stdDeviation="3"/></filter>)x"
+                      R"x(<g opacity="0.5"><rect x="10" y="10" width="20" height="20" fill="black" filter="url(#b)"/></g>)x",
+                      3);
+    EXPECT_TRUE(render_test::near(r.surface->pixel(20, 20), 0xFF808080u, 3));
+    EXPECT_FALSE(render_test::near(r.surface->pixel(8, 20), 0xFFFFFFFFu, 5));  // blurred out
+    EXPECT_EQ(r.stats.filters, 1);
+}
+
 // Under a rotation the filter keeps its user-space directions: a horizontal-only blur of an
 // element turned by 90 degrees blurs vertically on the page, and its offset moves it down.
 TEST(FilterEffects, RotatedElementsKeepTheirFilterDirections) {
