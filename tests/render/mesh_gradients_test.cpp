@@ -118,6 +118,11 @@ TEST(MeshGradients, BothFormsPaintTheCorners) {
         EXPECT_LT(top_left.g, 60) << gpu;
         EXPECT_GT(top_right.g, 200) << gpu;
         EXPECT_TRUE(render_test::near(r.surface->pixel(2, 2), 0xFFFFFFFFu, 0)) << gpu;
+        // The fill opacity fades the mesh as a whole.
+        auto faded = draw_mesh(mesh, R"x(<rect x="4" y="4" width="32" height="32" fill="url(#m)" fill-opacity="0.5"/>)x", gpu);
+        auto half = render_test::rgba(faded.surface->pixel(5, 5));
+        EXPECT_GT(half.r, 220) << gpu;
+        EXPECT_NEAR(half.g, 128 + top_left.g / 2, 20) << gpu;
         // A stroke painted with the mesh keeps to the stroke.
         auto s = draw_mesh(mesh, R"x(<rect x="4" y="4" width="32" height="32" fill="none" stroke="url(#m)" stroke-width="2"/>)x", gpu);
         EXPECT_TRUE(render_test::near(s.surface->pixel(20, 20), 0xFFFFFFFFu, 0)) << gpu;
