@@ -10,6 +10,10 @@ Picture::Picture(std::vector<PictureOp> ops, Rect cull) : ops_(std::move(ops)), 
             op.kind == PictureOp::Kind::draw_image || op.kind == PictureOp::Kind::draw_text_blob) {
             bounds_.unite(op.rect);
         }
+        // A filter moves content by an amount the picture does not know: its bounds are open.
+        if (op.kind == PictureOp::Kind::save_filter_layer) {
+            bounds_.unite(Rect{-1e9, -1e9, 1e9, 1e9});
+        }
     }
 }
 

@@ -18,11 +18,12 @@ namespace gfx {
 struct TextBlob;
 class Canvas;
 class Picture;
+struct ImageFilter;
 
 struct PictureOp {
     enum class Kind : std::uint8_t {
         save, restore, concat, clip_rect, clip_path, clip_out_path, save_layer, draw_path,
-        draw_picture, draw_image, draw_text_blob,
+        draw_picture, draw_image, draw_text_blob, save_filter_layer, save_mask_layer,
     };
     Kind kind = Kind::save;
     Matrix matrix;                              // concat
@@ -38,6 +39,7 @@ struct PictureOp {
     double alpha = 1;
     std::shared_ptr<const TextBlob> text_blob;  // draw_text_blob, with its paint
     double x = 0, y = 0;                        // draw_text_blob: the blob's offset
+    std::shared_ptr<const ImageFilter> filter;  // save_filter_layer; `rect` is its region
 };
 
 class Picture {

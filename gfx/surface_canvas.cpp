@@ -183,6 +183,10 @@ void Canvas::restore() {
         close_punches(state);
         if (state.kind == Kind::layer) {
             composite_layer(state);
+        } else if (state.kind == Kind::filter_layer) {
+            composite_filter_layer(state);
+        } else if (state.kind == Kind::mask_layer) {
+            composite_mask_layer();
         } else {
             cairo_restore(cr_);
         }
@@ -703,6 +707,8 @@ void Canvas::replay(const Picture& picture) {
             case PictureOp::Kind::draw_text_blob:
                 if (visible(op.rect)) draw_text_blob(op.text_blob, op.x, op.y, *op.paint);
                 break;
+            case PictureOp::Kind::save_filter_layer: save_filter_layer(op.filter, op.rect); break;
+            case PictureOp::Kind::save_mask_layer: save_luminance_mask_layer(); break;
         }
     }
     restore_to_count(count);

@@ -25,6 +25,7 @@ struct TextBlob;
 class Picture;
 class PictureRecorder;
 struct PictureOp;
+struct ImageFilter;
 
 enum class Antialias { none, on };
 
@@ -71,6 +72,16 @@ public:
     void save_layer_alpha(double alpha);
     void set_layer_budget(std::uint64_t pixels) { layer_budget_ = pixels; }
 
+    // Effect layers (canvas_effects.cpp). A filter layer is an offscreen image in device space
+    // over the user-space `region`, limited to the clip grown by the filter's reach, so that
+    // content just outside the clip still feeds a blur or an offset; the matching restore runs
+    // the filter on it and composites the result. Past the layer budget the content draws
+    // unfiltered.
+    void save_filter_layer(std::shared_ptr<const ImageFilter> filter, const Rect& region);
+    // A layer whose matching restore turns its content's luminance (of the unpremultiplied
+    // colour, 0 where transparent) into coverage and keeps the enclosing layer only there.
+    void save_luminance_mask_layer();
+
     void draw_path(const Path& path, const Paint& paint);
     // Replays a recorded picture under the current matrix and clip.
     void draw_picture(const Picture& picture);
@@ -109,7 +120,9 @@ private:
     friend class PictureRecorder;
     explicit Canvas(PictureRecorder& recorder, const Rect& cull);
 
-    enum class Kind : std::uint8_t { base, plain, layer, skipped_layer, deferred_layer };
+    enum class Kind : std::uint8_t {
+        base, plain, layer, skipped_layer, deferred_layer, filter_layer, mask_layer,
+    };
     struct Punch {
         Path device_path;
         bool antialias = true;
@@ -124,6 +137,13 @@ private:
         std::uint64_t layer_pixels = 0;
         std::vector<Punch> punches;  // difference clips opened in this state
         std::shared_ptr<PictureRecorder> deferred;  // a layer's content being recorded
+        // Filter layers: the context drawn on before the layer, the filter, the layer's
+        // device rectangle and the matrix the filter's user units map through.
+        cairo_t* outer_cr = nullptr;
+        std::shared_ptr<const ImageFilter> filter;
+        Rect layer_device;
+        Matrix filter_ctm;
+        Matrix filter_remainder;  // layer space to the outer device space
     };
     const State& top() const { return stack_.back(); }
     State& top() { return stack_.back(); }
@@ -133,6 +153,8 @@ private:
     void close_punches(State& state);
     void composite_layer(const State& state);
     void composite_deferred(const State& state, const Picture& picture);
+    void composite_filter_layer(State& state);
+    void composite_mask_layer();
     bool direct() const { return cr_ && !recorder_; }
     void sync_matrix();
     bool device_path(const Path& path, const Rect& keep, bool for_stroke, Path& out) const;

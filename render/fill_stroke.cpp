@@ -1,7 +1,9 @@
 // The fill and stroke steps of a shape: the resolved paint becomes a drawing paint.
 #include <cmath>
 
+#include "gfx/mesh_shader.h"
 #include "render/gradients.h"
+#include "render/mesh_gradients.h"
 #include "render/paint_value.h"
 #include "render/patterns.h"
 #include "render/shape_drawing.h"
@@ -38,7 +40,12 @@ std::shared_ptr<const gfx::Shader> paint_server_shader(Ctx& ctx, const std::stri
             if (shader && ctx.stats) ++ctx.stats->patterns;
             return shader;
         }
-        case ElementKind::meshgradient: resolved = true; return nullptr;
+        case ElementKind::meshgradient: {
+            resolved = true;
+            // A mesh that cannot be drawn paints nothing (its note is made there).
+            auto shader = mesh_gradient_shader(ctx, *target, box);
+            return shader ? shader : gfx::make_mesh_shader({});
+        }
         default: return nullptr;
     }
 }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "render/clip_union.h"
+#include "render/masks.h"
 #include "render/placed_graphic_provider.h"
 #include "render/render_context.h"
 #include "render/render_helpers.h"
@@ -240,7 +241,12 @@ void Ctx::draw_group(const Node& node, const Style& style, const Mat3& matrix, i
         c.save_layer(nullptr);
         if (stats) ++stats->opacity_layers;
     }
-    // Masks come with their own drawing: a mask reference draws the group unmasked until then.
+    MaskRecord mask;
+    if (!outline_mode && attr_is_set(node, "mask")) {
+        Rect bounds;
+        subtree_ink_bounds(node, Mat3{}, bounds, 0, document);
+        mask = resolve_mask(*this, node, bounds);
+    }
     std::size_t element_children = 0;
     for (const Node& child : node.children) element_children += child.is_element() ? 1 : 0;
     bool knockout = !outline_mode && !pdf_output && !knockout_punch && element_children >= 2 &&
@@ -269,6 +275,8 @@ void Ctx::draw_group(const Node& node, const Style& style, const Mat3& matrix, i
         c.restore();
         if (stats) stats->opacity_layers += 2;
     }
+    if (knockout) c.restore();
+    apply_mask(*this, mask);
     c.restore_to_count(before_layer);
     if (clipped) c.restore_to_count(before_clip);
     if (filtered) c.restore();

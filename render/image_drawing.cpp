@@ -4,6 +4,7 @@
 
 #include "render/group_compositing.h"
 #include "render/image_sources.h"
+#include "render/masks.h"
 #include "render/placed_graphic_provider.h"
 #include "render/render_context.h"
 #include "render/render_helpers.h"
@@ -135,7 +136,7 @@ void Ctx::draw_image(const Node& node, const Style& parent_style, const Mat3& ma
         count_drawn(stats, placed, preview);
         return;
     }
-    // Masks come with their own drawing: a masked image draws unmasked until then.
+    MaskRecord mask = resolve_mask(*this, node, box);
     Rect mapped = map_rect(Rect{dst.left, dst.top, dst.right, dst.bottom}, matrix);
     double W = mapped.is_empty() ? 0 : mapped.width(), H = mapped.is_empty() ? 0 : mapped.height();
     double p = pixel_size > 0 ? pixel_size : 1;
@@ -145,6 +146,7 @@ void Ctx::draw_image(const Node& node, const Style& parent_style, const Mat3& ma
     double opacity = node_opacity(node);
     double alpha = display.transparency != 0 && !knockout_punch && opacity < 1 ? opacity : 1;
     c.draw_image(image, gfx::Rect{0, 0, iw, ih}, dst, sampling, alpha);
+    apply_mask(*this, mask);
     if (clipped) c.restore_to_count(before_clip);
     if (filtered) c.restore();
     count_drawn(stats, placed, preview);

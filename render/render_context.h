@@ -139,8 +139,16 @@ struct Ctx {
     // world boxes, no selection or paint-order filters.
     [[nodiscard]] Ctx instance_copy() const;
 
-    // Drawing of later kinds and effects (declared_drawing.cpp): they draw nothing yet.
+    // Drawing of later kinds (declared_drawing.cpp): it draws nothing yet.
     void draw_text_element(const Node& node, const Style& parent_style, const Mat3& matrix);
+
+    // Mesh gradients (mesh_raster.cpp): paints the mesh over `box` inside `clip` at `opacity`;
+    // false (noted) when it cannot be drawn.
+    bool draw_mesh_gradient(const Node& mesh, const Rect& box, const gfx::Path& clip,
+                            double opacity);
+
+    // Filter effects (filter_effects.cpp): true when a filter layer was pushed; the caller
+    // restores once after drawing the content.
     bool apply_filter(const Node& node, const Rect& local_bounds);
 };
 

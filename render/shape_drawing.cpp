@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "render/group_compositing.h"
+#include "render/masks.h"
 #include "render/render_helpers.h"
 #include "render/values.h"
 #include "svgscene/geometry/element_outline.h"
@@ -127,7 +128,7 @@ void Ctx::draw_shape(const Node& node, const Style& style, const Mat3& matrix) {
         if (stats) ++stats->shapes;
         return;
     }
-    // Masks come with their own drawing; until then a masked shape draws unmasked.
+    MaskRecord mask = resolve_mask(*this, node, local);
     if (style.stroke_first) {
         draw_shape_stroke(*this, style, node, path, local, alignment, scaled_width, d, non_scaling, g);
         draw_shape_fill(*this, style, node, path, local, g);
@@ -141,6 +142,7 @@ void Ctx::draw_shape(const Node& node, const Style& style, const Mat3& matrix) {
         (!style.marker_start.empty() || !style.marker_mid.empty() || !style.marker_end.empty())) {
         draw_markers(style, outline);
     }
+    apply_mask(*this, mask);
     if (filtered) canvas->restore();
     canvas->restore_to_count(before_layer);
     if (clipped) canvas->restore_to_count(before_clip);

@@ -5,26 +5,19 @@
 // `fr`, sweep and conical gradients (no SVG form); and where the reference differs: a pattern
 // viewBox whose aspect differs from its tile's (the reference shifts the content from where
 // the alignment puts it) and symbol content overflowing the instance box (it does not clip).
-// Not drawn yet: text, filters, masks.
+// Not drawn yet: text. Filters and masks have their own table (filter_differential_test).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "gfx/image_decoder.h"
-#include "tests/render/render_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/render/rsvg_reference.h"
 
 namespace {
 
-struct Diff {
-    double mean = 0;       // mean absolute channel difference
-    double far_share = 0;  // share of pixels with a channel more than 48 apart
-};
+using render_test::Diff;
+using render_test::reference_available;
 
 constexpr int kSize = 96;
-
-bool reference_available() { return std::system("rsvg-convert --version >/dev/null 2>&1") == 0; }
 
 TEST(RsvgDifferential, PlainSvgAgreesWithTheReference) {
     if (!reference_available()) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
@@ -53,38 +46,8 @@ TEST(RsvgDifferential, PlainSvgAgreesWithTheReference) {
     qv::test::TempDir dir;
     for (const Case& c : cases) {
         std::string svg = render_test::svg_doc(c.body, kSize, kSize);
-        std::string file = dir.file(std::string(c.name) + ".svg");
-        std::string png = dir.file(std::string(c.name) + ".png");
-        ASSERT_TRUE(qv::test::write_file(file, svg));
-        std::string command = "rsvg-convert -b white -o '" + png + "' '" + file + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << c.name;
-        std::string bytes = qv::test::read_file(png);
-        auto decoder = gfx::open_image_decoder(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                               bytes.size());
-        ASSERT_TRUE(decoder) << c.name;
-        gfx::RgbaImage reference;
-        std::string error;
-        ASSERT_TRUE(decoder->decode_rgba(0, 0, &reference, &error)) << error;
-        ASSERT_EQ(reference.width, static_cast<std::uint32_t>(kSize));
-        auto ours = render_test::render_svg(svg, kSize, kSize);
-        ASSERT_TRUE(ours.cairo_ok) << c.name;
         Diff d;
-        int far = 0;
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
-                auto p = render_test::rgba(ours.surface->pixel(x, y));
-                const std::uint8_t* q = &reference.pixels[(static_cast<std::size_t>(y) * kSize + x) * 4];
-                int worst = 0;
-                for (int k = 0; k < 3; ++k) {
-                    int diff = std::abs((k == 0 ? p.r : k == 1 ? p.g : p.b) - q[k]);
-                    d.mean += diff;
-                    worst = std::max(worst, diff);
-                }
-                far += worst > 48;
-            }
-        }
-        d.mean /= kSize * kSize * 3.0;
-        d.far_share = static_cast<double>(far) / (kSize * kSize);
+        if (!render_test::diff_with_reference(svg, c.name, kSize, dir, d)) continue;
         EXPECT_LT(d.mean, 2.0) << c.name;
         EXPECT_LT(d.far_share, 0.01) << c.name;
     }
