@@ -20,6 +20,7 @@ std::uint64_t draw_context_stamp() { return g_context_stamps.fetch_add(1) + 1; }
 
 DocModel::DocModel(PackageScene* package) : package_(package) {
     package_->observers.push_back(this);
+    serial_ = draw_context_stamp();
     base_context_stamp = draw_context_stamp();
     floor_context_stamp = base_context_stamp;
     step_revision = package_->revision;

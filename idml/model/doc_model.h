@@ -24,6 +24,7 @@ namespace idml {
 class PackageScene;
 class FontResolver;
 class PackageTransaction;
+struct KinsokuSetDescription;
 
 // The model's page table: every document page in document order with its name and number.
 struct PageTable {
@@ -113,6 +114,13 @@ public:
     [[nodiscard]] bool usable_part(std::int32_t part) const;
     [[nodiscard]] std::size_t part_count() const;
     [[nodiscard]] PackageScene* package_scene() const { return package_; }
+    // Unique to this model for the life of the process, never reused after it is destroyed:
+    // the identity under which per-thread caches keep answers about the document.
+    [[nodiscard]] std::uint64_t serial() const { return serial_; }
+
+    // The description of a kinsoku set by name through a per-thread one-entry cache (defined
+    // with the story text model, text/story/kinsoku_set_cache.cpp).
+    [[nodiscard]] KinsokuSetDescription kinsoku_set_cached(const std::string& name);
 
     // What the last story layout found.
     [[nodiscard]] bool story_overset(const std::string& story_self) const;
@@ -199,6 +207,7 @@ public:
 
 private:
     PackageScene* package_;
+    std::uint64_t serial_ = 0;
 
     void build_part_selfs(std::int32_t part);
     void build_node_index(std::int32_t part);

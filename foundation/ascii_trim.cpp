@@ -1,0 +1,17 @@
+#include "foundation/ascii_trim.h"
+
+namespace qv {
+
+namespace {
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+}  // namespace
+
+std::string trim_ascii_whitespace(std::string_view t) {
+    std::size_t b = 0;
+    std::size_t e = t.size();
+    while (b < e && blank(t[b])) ++b;
+    while (e > b && blank(t[e - 1])) --e;
+    return std::string(t.substr(b, e - b));
+}
+
+}  // namespace qv
