@@ -1,0 +1,151 @@
+// Story flattening plus the cascade of the 78 character attributes for every range of a
+// generated 5 MB story whose character and paragraph styles sit in five-deep Based On chains,
+// beside a plain walk of the same tree that reads one attribute per range.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "idml/model/doc_model.h"
+#include "idml/model/style_model.h"
+#include "idml/package/package_scene.h"
+#include "idml/package/zip/zip_container.h"
+#include "text/story/attr_cascade.h"
+#include "text/story/character_attr_names.h"
+#include "text/story/flat_blocks.h"
+
+namespace {
+
+const char* kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+const char* kNs = "xmlns:idPkg=\"http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging\"";
+
+// Five styles of a kind, each based on the next; the deepest holds the most attributes.
+std::string chain(const std::string& kind) {
+    std::string out;
+    const char* attrs[] = {" Tracking=\"10\"", " Skew=\"2\"", " FillTint=\"50\"",
+                           " Underline=\"true\"", " PointSize=\"11\" AppliedFont=\"Garamond\""};
+    for (int i = 0; i < 5; ++i) {
+        const std::string self = kind + "/S" + std::to_string(i);
+        out += "<" + kind + " Self=\"" + self + "\" Name=\"S" + std::to_string(i) + "\"" +
+               attrs[i] + "><Properties>";
+        if (i < 4)
+            out += "<BasedOn type=\"object\">" + kind + "/S" + std::to_string(i + 1) + "</BasedOn>";
+        out += "</Properties></" + kind + ">";
+    }
+    return out;
+}
+
+struct BigDoc {
+    idml::PackageScene package;
+    std::unique_ptr<idml::DocModel> model;
+    idml::StoryModel story;
+
+    BigDoc() {
+        std::string body;
+        std::size_t n = 0;
+        while (body.size() < 5u * 1024 * 1024) {
+            body += "<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/S0\">";
+            for (int r = 0; r < 4; ++r, ++n) {
+                body += "<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/S0\"" +
+                        std::string(n % 3 == 0 ? " PointSize=\"9\"" : "") +
+                        "><Content>Lorem ipsum dolor sit amet, consectetur adipiscing elit "
+                        "</Content></CharacterStyleRange>";
+            }
+            body +=
+                "<CharacterStyleRange><Content>end</Content><Br/></CharacterStyleRange>"
+                "</ParagraphStyleRange>";
+        }
+        const std::string designmap = std::string(kDecl) + "<Document " + kNs +
+                                      " DOMVersion=\"19.0\" Self=\"d\">" +
+                                      "<idPkg:Preferences src=\"Resources/Preferences.xml\"/>"
+                                      "<idPkg:Styles src=\"Resources/Styles.xml\"/>"
+                                      "<idPkg:Story src=\"Stories/Story_u1.xml\"/></Document>";
+        const std::string styles =
+            std::string(kDecl) + "<idPkg:Styles " + kNs + "><RootCharacterStyleGroup>" +
+            chain("CharacterStyle") + "</RootCharacterStyleGroup><RootParagraphStyleGroup>" +
+            chain("ParagraphStyle") + "</RootParagraphStyleGroup></idPkg:Styles>";
+        const std::string prefs = std::string(kDecl) + "<idPkg:Preferences " + kNs +
+                                  "><TextDefault Leading=\"Auto\"/></idPkg:Preferences>";
+        const std::string story_part = std::string(kDecl) + "<idPkg:Story " + kNs +
+                                       "><Story Self=\"u1\">" + body + "</Story></idPkg:Story>";
+        const std::string container =
+            std::string(kDecl) +
+            "<container version=\"1.0\" "
+            "xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\"><rootfiles>"
+            "<rootfile full-path=\"designmap.xml\" media-type=\"text/xml\"/></rootfiles>"
+            "</container>";
+        std::vector<ucf_zip::Entry> entries(1);
+        entries[0].path = "mimetype";
+        entries[0].data = ucf_zip::kIdmlMediaType;
+        entries[0].compression = ucf_zip::Compression::Stored;
+        const std::pair<const char*, const std::string*> parts[] = {
+            {"META-INF/container.xml", &container},
+            {"designmap.xml", &designmap},
+            {"Resources/Preferences.xml", &prefs},
+            {"Resources/Styles.xml", &styles},
+            {"Stories/Story_u1.xml", &story_part}};
+        for (const auto& [path, text] : parts) {
+            ucf_zip::Entry e;
+            e.path = path;
+            e.data = *text;
+            entries.push_back(std::move(e));
+        }
+        if (!package.load(ucf_zip::write_idml_archive(entries).bytes).ok) return;
+        model = std::make_unique<idml::DocModel>(&package);
+        for (const idml::StoryModel& s : model->stories()) story = s;
+    }
+};
+
+BigDoc& big_doc() {
+    static BigDoc doc;
+    return doc;
+}
+
+void BM_FlattenAndResolveCharacterList(benchmark::State& state) {
+    BigDoc& d = big_doc();
+    const svgscene::Node* node = d.model ? d.story.node() : nullptr;
+    if (!node) {
+        state.SkipWithError("the generated package did not load");
+        return;
+    }
+    const std::vector<std::string>& names = idml::proxy::character_attribute_names();
+    std::int64_t ranges = 0;
+    for (auto _ : state) {
+        // A layout batch answers each style question once, as the story layout does.
+        idml::StyleMemoScope memo(d.model.get());
+        idml::StoryLedger ledger;
+        for (const auto& block : idml::proxy::text_detail::flatten_blocks(*node, ledger)) {
+            for (const auto& paragraph : block.paragraphs) {
+                for (const auto& run : paragraph.runs) {
+                    benchmark::DoNotOptimize(idml::proxy::resolve_attrs(
+                        *d.model, {d.story.part, paragraph.paragraph_range},
+                        {d.story.part, run.character_range}, names));
+                    ++ranges;
+                }
+            }
+        }
+    }
+    state.SetItemsProcessed(ranges);
+}
+BENCHMARK(BM_FlattenAndResolveCharacterList)->Unit(benchmark::kMillisecond);
+
+void BM_PlainWalkOneAttributePerRange(benchmark::State& state) {
+    BigDoc& d = big_doc();
+    const svgscene::Node* node = d.model ? d.story.node() : nullptr;
+    if (!node) {
+        state.SkipWithError("the generated package did not load");
+        return;
+    }
+    std::int64_t ranges = 0;
+    for (auto _ : state) {
+        node->for_each_element([&](const svgscene::Node& e) {
+            if (svgscene::local_name(e.name) != "CharacterStyleRange") return;
+            benchmark::DoNotOptimize(e.attr("PointSize"));
+            ++ranges;
+        });
+    }
+    state.SetItemsProcessed(ranges);
+}
+BENCHMARK(BM_PlainWalkOneAttributePerRange)->Unit(benchmark::kMillisecond);
+
+}  // namespace
