@@ -10,7 +10,9 @@ namespace idml::proxy {
 
 ElementAttr read_element_attr(const svgscene::Node* element, const std::string& name) {
     if (!element) return {};
-    if (const svgscene::Attribute* a = element->find_attr(name)) return {true, a->value};
+    // A bare attribute name without "=" carries no value: the Properties child decides.
+    if (const svgscene::Attribute* a = element->find_attr(name); a && a->has_value)
+        return {true, a->value};
     const svgscene::Node* child = child_by_tag(child_by_tag(element, "Properties"), name);
     if (!child) return {};
     const std::string text = element_text(*child);

@@ -61,8 +61,11 @@ std::string font_reference_or_empty(const std::string& font) {
 std::string utf8_of(std::uint32_t cp) { return idml::utf8_of(cp); }
 
 std::string first_line_trimmed(const std::string& text) {
-    const std::size_t end = text.find_first_of("\r\n");
-    return qv::trim_ascii_whitespace(std::string_view(text).substr(0, end));
+    // Blank lines before the value (a pretty-printed element) do not make it empty.
+    const std::size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos) return {};
+    const std::size_t end = text.find_first_of("\r\n", begin);
+    return qv::trim_ascii_whitespace(std::string_view(text).substr(begin, end - begin));
 }
 
 bool contains(const std::string& text, const char* word) {

@@ -37,7 +37,7 @@ struct FeatureSetting;
 // One to four UTF-8 bytes; the code point is not range-checked.
 [[nodiscard]] std::string utf8_of(std::uint32_t code_point);
 
-// The text before its first CR or LF, trimmed of spaces, tabs, CR and LF.
+// The first line of the text that is not blank, trimmed of spaces, tabs, CR and LF.
 [[nodiscard]] std::string first_line_trimmed(const std::string& text);
 
 // Case-sensitive substring test.

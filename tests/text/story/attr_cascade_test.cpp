@@ -180,6 +180,29 @@ TEST(AttrCascade, ParagraphPropertiesAndLocalFormatting) {
     EXPECT_EQ(idml::proxy::utf8_of(0x1F600), "\xF0\x9F\x98\x80");
 }
 
+TEST(AttrCascade, ReadingOneElement) {
+    const svgscene::Document doc = svgscene::parse_document(
+        "<r><e idPkg:Tracking=\"5\" Skew Empty=\"\"><Properties>"
+        "<Skew type=\"double\">\r\n 3 \t</Skew><Empty>9</Empty>"
+        "<Kind type=\"object\">\n  first\r\nsecond</Kind><Note>a\nb</Note>"
+        "</Properties></e></r>");
+    const svgscene::Node* e =
+        svgscene::Node::first_element_child(svgscene::Node::first_element_child(&doc.root));
+    struct Row {
+        const char* name;
+        bool found;
+        const char* value;
+    };
+    const Row rows[] = {{"Tracking", true, "5"}, {"Skew", true, "3"},    {"Empty", true, ""},
+                        {"Kind", true, "first"}, {"Note", true, "a\nb"}, {"Missing", false, ""}};
+    for (const Row& r : rows) {
+        const idml::proxy::ElementAttr a = idml::proxy::read_element_attr(e, r.name);
+        EXPECT_EQ(a.found, r.found) << r.name;
+        EXPECT_EQ(a.value, r.value) << r.name;
+    }
+    EXPECT_FALSE(idml::proxy::read_element_attr(nullptr, "Tracking").found);
+}
+
 TEST(AttrCascade, BuiltInTableHasEveryRowOnce) {
     EXPECT_EQ(idml::proxy::builtin_text_default_count(), 205u);
     ASSERT_NE(idml::proxy::builtin_text_default("AppliedFont"), nullptr);
