@@ -16,11 +16,6 @@ namespace idml {
 
 namespace {
 
-bool is_swatch_kind(const std::string& kind) {
-    return kind == "Color" || kind == "Tint" || kind == "Gradient" || kind == "Swatch" ||
-           kind == "MixedInk" || kind == "MixedInkGroup";
-}
-
 bool is_unnamed(const std::string& name) {
     return name.empty() || (name.size() >= 4 && name.compare(0, 4, "$ID/") == 0);
 }
@@ -81,6 +76,11 @@ std::vector<SwatchInfo> in_group_order(std::vector<SwatchInfo> list,
 }
 
 }  // namespace
+
+bool is_swatch_kind(std::string_view kind) {
+    return kind == "Color" || kind == "Tint" || kind == "Gradient" || kind == "Swatch" ||
+           kind == "MixedInk" || kind == "MixedInkGroup";
+}
 
 std::vector<SwatchInfo> list_swatches(DocModel& model) {
     std::vector<SwatchInfo> out;

@@ -4,6 +4,7 @@
 // colours, colour groups and inks, in the order the document's colour groups give them.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace idml {
@@ -27,6 +28,9 @@ struct SwatchInfo {
     std::vector<double> ink_percents;  // of a MixedInk or MixedInkGroup
     bool global = true;
 };
+
+// Color, Tint, Gradient, Swatch, MixedInk or MixedInkGroup: the element kinds that are swatches.
+[[nodiscard]] bool is_swatch_kind(std::string_view kind);
 
 // Named, visible swatches in display order; empty without a usable Resources/Graphic.xml.
 [[nodiscard]] std::vector<SwatchInfo> list_swatches(DocModel& model);
