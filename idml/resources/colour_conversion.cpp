@@ -26,6 +26,10 @@ int hex_digit(char c) { return qv::hex_digit_value(c); }
 }  // namespace
 
 void proxy::ColorSample::to_rgb(double& r, double& g, double& b) const {
+    to_rgb_in_mode(cmyk_unmanaged() != 0, r, g, b);
+}
+
+void proxy::ColorSample::to_rgb_in_mode(bool unmanaged, double& r, double& g, double& b) const {
     switch (space) {
         case kRgb:
             r = v[0];
@@ -39,7 +43,7 @@ void proxy::ColorSample::to_rgb(double& r, double& g, double& b) const {
         default:
             break;
     }
-    if (cmyk_unmanaged()) {
+    if (unmanaged) {
         cmyk_to_rgb_unmanaged(v[0], v[1], v[2], v[3], r, g, b);
         return;
     }

@@ -19,8 +19,11 @@ struct ColorSample {
     double v[4] = {0, 0, 0, 0};
     std::string profile;
 
-    // Red, green and blue on 0..255, not rounded.
+    // Red, green and blue on 0..255, not rounded; CMYK in the process-wide mode.
     void to_rgb(double& r, double& g, double& b) const;
+    // The same with CMYK converted in the given mode (the plain formula when `unmanaged`), for
+    // callers that keyed their work by the mode and must not see the switch flip under them.
+    void to_rgb_in_mode(bool unmanaged, double& r, double& g, double& b) const;
 };
 
 }  // namespace proxy
