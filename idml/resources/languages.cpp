@@ -145,13 +145,6 @@ std::string without_id_prefix(const std::string& text) {
     return starts_with(text, kId) ? text.substr(4) : text;
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::string self_of(const std::string& name) {
     std::string self = "Language/";
     for (const char c : name) {
@@ -186,24 +179,6 @@ const std::vector<LanguageInfo>& builtin_languages() {
         return rows;
     }();
     return table;
-}
-
-std::string percent_decode(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const int hi = hex_value(text[i + 1]);
-            const int lo = hex_value(text[i + 2]);
-            if (hi >= 0 && lo >= 0) {
-                out += static_cast<char>(hi * 16 + lo);
-                i += 2;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
 }
 
 std::string language_key(const std::string& reference) {

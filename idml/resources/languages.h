@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/percent_decode.h"
+
 namespace idml {
 
 // One Language row. Plain value; a missing attribute reads as an empty string.
@@ -41,8 +43,8 @@ struct LanguageInfo {
 [[nodiscard]] std::string language_row_xml(const std::string& reference);
 // & < > " ' as entity references; nothing else changes.
 [[nodiscard]] std::string xml_escape_entities(const std::string& text);
-// "%" and two hexadecimal digits become that byte; everything else is copied.
-[[nodiscard]] std::string percent_decode(const std::string& text);
+// "%" and two hexadecimal digits become that byte; everything else is copied (the one decoder).
+using qv::percent_decode;
 
 // "$ID/German: Swiss" -> "German" and "Swiss"; no colon -> the whole name and "".
 void split_language_name(const std::string& name, std::string& primary, std::string& sublanguage);
