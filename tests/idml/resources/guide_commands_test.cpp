@@ -10,6 +10,7 @@
 #include "idml/package/package_scene.h"
 #include "idml/resources/guide_commands.h"
 #include "idml/resources/guide_prefs.h"
+#include "idml/resources/guide_prefs_writers.h"
 #include "idml/resources/ruler_guides.h"
 #include "svgscene/core/xml_reader.h"
 #include "tests/idml/model/model_test_package.h"
@@ -142,6 +143,60 @@ TEST(GuidePrefs, UnitsAndIncrements) {
     Doc bare;
     EXPECT_EQ(idml::set_units_and_increments(bare.package, edit, "").error,
               "idml: this document has no <ViewPreference> to change");
+}
+
+TEST(GuidePrefs, GuidesAndPasteboardInOneStep) {
+    // The model tests' preferences hold a self-closing PasteboardPreference: two colours in one
+    // step must both land although the first opens the element.
+    Doc doc(parts_with_prefs("\t<GuidePreference GuidesShown=\"true\"/>\n"));
+    idml::GuidePreferenceEdit guides;
+    guides.guides_locked = true;
+    idml::PasteboardPreferenceEdit pasteboard;
+    pasteboard.margin_x = 100;
+    pasteboard.preview_background_colour = "LightGray";
+    pasteboard.bleed_guide_colour = "Red";
+    const std::size_t steps = doc.package.history.steps.size();
+    const auto done = idml::set_guides_and_pasteboard(doc.package, guides, pasteboard, "");
+    ASSERT_TRUE(done.ok) << done.error;
+    EXPECT_EQ(done.undo_label, "Guides & Pasteboard");
+    EXPECT_EQ(doc.package.history.steps.size(), steps + 1);
+    const std::string xml = part_text(doc.package, "Resources/Preferences.xml");
+    EXPECT_NE(xml.find("PasteboardMargins=\"100 36\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find(">LightGray</PreviewBackgroundColor>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find(">Red</BleedGuideColor>"), std::string::npos) << xml;
+    const auto again = idml::set_guides_and_pasteboard(doc.package, guides, pasteboard, "");
+    EXPECT_TRUE(again.noop);
+    EXPECT_EQ(again.error, "idml: the document already has these preferences");
+    pasteboard.margin_x = 9000;
+    EXPECT_FALSE(idml::set_guides_and_pasteboard(doc.package, guides, pasteboard, "").ok);
+    Doc bare;
+    EXPECT_EQ(idml::set_guides_and_pasteboard(bare.package, guides, {}, "").error,
+              "idml: this document has no <GuidePreference> to change");
+}
+
+TEST(GuidePrefs, MarginsAndColumns) {
+    Doc doc(fx::with("Spreads/Spread_sb.xml",
+                     fx::spread_part("sb", fx::page("pb1", 0, 612,
+                                                    "><MarginPreference Top=\"36\" Bottom=\"36\" "
+                                                    "Left=\"36\" Right=\"36\" ColumnCount=\"1\" "
+                                                    "ColumnGutter=\"12\"/></Page"))));
+    idml::MarginsColumnsRequest request;
+    request.column_count = 2;
+    EXPECT_EQ(idml::set_margins_and_columns(doc.package, {}, request).error,
+              "idml: no page was named");
+    EXPECT_EQ(idml::set_margins_and_columns(doc.package, {"pa1"}, request).error,
+              "idml: page \"pa1\" carries no <MarginPreference> to change");
+    const auto done = idml::set_margins_and_columns(doc.package, {"pb1"}, request);
+    ASSERT_TRUE(done.ok) << done.error;
+    EXPECT_EQ(done.undo_label, "Margins and Columns");
+    EXPECT_NE(part_text(doc.package, "Spreads/Spread_sb.xml")
+                  .find("ColumnCount=\"2\" ColumnGutter=\"12\" ColumnsPositions=\"0 264 276 540\""),
+              std::string::npos);
+    const auto again = idml::set_margins_and_columns(doc.package, {"pb1"}, request);
+    EXPECT_TRUE(again.noop);
+    EXPECT_EQ(again.error, "idml: those pages already have exactly these margins and columns");
+    request.column_count = 217;
+    EXPECT_FALSE(idml::set_margins_and_columns(doc.package, {"pb1"}, request).ok);
 }
 
 TEST(RulerGuides, PagePlacementAcrossASpread) {
