@@ -15,6 +15,9 @@ class DocModel;
 class PackageScene;
 class PackageTransaction;
 
+// A colour property as the guide code reads it (present, resolved RGB, name).
+using UiColour = UiColourRef;
+
 struct GuidePreferenceInfo {
     bool present = false;
     bool guides_in_back = false;
@@ -22,7 +25,7 @@ struct GuidePreferenceInfo {
     bool guides_locked = false;
     bool guides_snap_to = true;
     double ruler_guides_view_threshold = 5;
-    UiColourRef ruler_guides_colour;  // name "Cyan" by default
+    UiColour ruler_guides_colour;  // name "Cyan" by default
 };
 
 struct GuidePreferenceEdit {
