@@ -388,8 +388,14 @@ TEST(GuideCommands, RightHandPageLocationsAndLockedGuides) {
     options.rows = 2;
     const auto r = idml::create_guides(doc.package, {"pa2"}, options);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(locations_in(part_text(doc.package, "Spreads/Spread_sa.xml")),
-              (std::vector<std::string>{"918", "396"}));
+    const std::string spread = part_text(doc.package, "Spreads/Spread_sa.xml");
+    EXPECT_EQ(locations_in(spread), (std::vector<std::string>{"918", "396"}));
+    // The opened page keeps its guides inside, each on its own line, the end tag on its own.
+    const std::size_t page = spread.find("<Page Self=\"pa2\"");
+    const std::size_t end = spread.find("</Page>", page);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(spread.compare(end - 3, 3, "\n\t\t"), 0) << spread.substr(page, end - page + 7);
+    EXPECT_EQ(spread.find("<Guide", end), std::string::npos);
 
     Doc locked(fx::with("Spreads/Spread_sb.xml",
                         fx::spread_part("sb", fx::page("pb1", 0, 612,
