@@ -4,6 +4,7 @@
 
 #include "render/paint_value.h"
 #include "render/render_helpers.h"
+#include "text/shaping/text_properties.h"
 
 namespace svgscene {
 namespace {
@@ -223,8 +224,21 @@ Style& cascade_style(Style& out, const Style& parent, const Node& element) {
         out.font_weight = parse_font_weight(*v, out.font_weight);
     }
     if (kw("font-style", k)) out.font_slant = k == "italic" ? 1 : k == "oblique" ? 2 : 0;
-    // font-stretch and font-variation-settings are read with the text engine's readers, which
-    // text drawing brings; until then they inherit unchanged.
+    // The text engine's own readers, so that a stretch or an axis means the same to the cascade
+    // as to the fonts it picks; a stretch that does not read leaves both values inherited.
+    if (const std::string* v = src.value("font-stretch")) {
+        int width_class = out.font_width_class;
+        double percent = out.font_stretch;
+        if (parse_font_stretch(*v, width_class, percent)) {
+            out.font_width_class = width_class;
+            out.font_stretch = percent;
+        }
+    }
+    if (const std::string* v = src.value("font-variation-settings")) {
+        out.variation_axes.clear();
+        for (const VariationSetting& axis : parse_font_variation_settings(*v))
+            out.variation_axes.emplace_back(axis.tag, axis.value);
+    }
     if (kw("text-anchor", k)) out.text_anchor = k == "middle" ? 1 : k == "end" ? 2 : 0;
     if (const Attribute* a = element.find_attr("space"); a && a->has_value) {
         out.preserve_space = keyword(a->value) == "preserve";

@@ -91,6 +91,22 @@ TEST(CascadeStyle, FontWeightsSizesAndSpacing) {
     EXPECT_DOUBLE_EQ(s.word_spacing, 0);
 }
 
+TEST(CascadeStyle, StretchAndVariationAxesThroughTheTextEngineReaders) {
+    Style s = innermost(R"(<g font-stretch="condensed"><r/></g>)");
+    EXPECT_EQ(s.font_width_class, 3);
+    EXPECT_DOUBLE_EQ(s.font_stretch, 75);
+    s = innermost(R"(<g font-stretch="150%"><r font-stretch="bogus"/></g>)");  // kept from above
+    EXPECT_DOUBLE_EQ(s.font_stretch, 150);
+    s = innermost(R"(<g font-variation-settings="'wght' 300"><r font-variation-settings="'wdth' 80, 'wght' 650"/></g>)");
+    const std::uint32_t wdth = ('w' << 24) | ('d' << 16) | ('t' << 8) | 'h';
+    const std::uint32_t wght = ('w' << 24) | ('g' << 16) | ('h' << 8) | 't';
+    ASSERT_EQ(s.variation_axes.size(), 2u);
+    EXPECT_EQ(s.variation_axes[0], std::make_pair(wdth, 80.0f));
+    EXPECT_EQ(s.variation_axes[1], std::make_pair(wght, 650.0f));
+    EXPECT_TRUE(innermost(R"(<g font-variation-settings="'wght' 300"><r font-variation-settings="normal"/></g>)")
+                    .variation_axes.empty());
+}
+
 TEST(CascadeStyle, TextPropertiesThatResetOrRefuse) {
     EXPECT_EQ(innermost(R"(<r text-decoration="underline line-through"/>)").decorations, 5);
     EXPECT_EQ(innermost(R"(<g text-decoration="underline"><r text-decoration="none overline"/></g>)")
