@@ -26,6 +26,10 @@ struct TextFont {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> features;  // feature tag, value
     double horizontal_scale = 1.0;
     double vertical_scale = 1.0;
+
+    // Equal for shaping: word spacing, optical kerning, leading offset and features are not
+    // compared; a NaN makes fonts unequal (node_font.cpp).
+    [[nodiscard]] bool equals(const TextFont& other) const;
 };
 
 // One grapheme of a measured string; for right-to-left text x_start may exceed x_end.
