@@ -4,6 +4,7 @@
 #include "svgscene/geometry/viewport_geometry.h"
 #include "text/shaping/node_font.h"
 #include "text/shaping/run_text.h"
+#include "text/shaping/text_chunks.h"
 #include "text/shaping/text_engine.h"
 #include "text/shaping/text_properties.h"
 #include "text/shaping/xml_space.h"
@@ -71,15 +72,7 @@ bool te_text_path_run(const Node& root, const TextEngine& engine, const Node& te
                       const Node** text_path_out, TextPathGeom& geom, TextChunk& chunk,
                       TextPathOpts& opts, std::string& processed, TextFont& font, std::string* raw,
                       std::vector<std::size_t>* offsets) {
-    const Node* tp = nullptr;
-    for (const Node& c : text.children) {
-        if (!c.is_element()) continue;
-        const std::string_view local = local_name(c.name);
-        if (local == "textPath" || local == "textpath") {
-            tp = &c;
-            break;
-        }
-    }
+    const Node* tp = text_path_child(text);
     if (!tp) return false;
     std::string ref = tp->href();
     if (!ref.empty() && ref.front() == '#') ref.erase(0, 1);
