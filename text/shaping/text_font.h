@@ -50,6 +50,11 @@ struct MeasuredText {
     double x_height = 0;
     double left_bearing = 0;
     double right_bearing = 0;
+
+    // The first cluster's start, then every cluster's end ({0} without clusters), and each
+    // cluster's x extent (text_session_metrics.cpp).
+    [[nodiscard]] std::vector<std::size_t> cluster_boundaries() const;
+    [[nodiscard]] std::vector<double> cluster_advances() const;
 };
 
 }  // namespace svgscene
