@@ -27,12 +27,17 @@ bool unmeasurable(const Node& n) {
     return l == "textPath" || l == "textpath" || l == "tref" || l == "altGlyph";
 }
 
+// Nesting deeper than this is refused rather than walked, so hostile input cannot exhaust the
+// stack of the recursive walk.
+constexpr int kMaxTspanDepth = 256;
+
 struct Walker {
     std::vector<MeasureChunk>& chunks;
     TextCollector* collector;
     int chunk_index;
     double x, y;
     bool last_was_space;  // the at-chunk-start state carried through the walk
+    int depth = 0;
 
     bool walk(const Node& n, const TextFont& font, int anchor, bool inherited,
               CharOffsetState& lists) {
@@ -102,7 +107,10 @@ struct Walker {
                 TextFont f = font;
                 int a = anchor;
                 apply_node_font_properties(child, f, a);
-                if (!walk(child, f, a, preserve, *in_force)) return false;
+                if (++depth > kMaxTspanDepth) return false;
+                const bool ok = walk(child, f, a, preserve, *in_force);
+                --depth;
+                if (!ok) return false;
             }
         }
         return true;

@@ -58,7 +58,8 @@ struct StyledText {
 };
 
 // Walks a text element (or tspan) into chunks; false for content measured another way
-// (textPath, tref, altGlyph). `chunk_index` is -1 before the first chunk.
+// (textPath, tref, altGlyph) and for tspans nested more than 256 deep. `chunk_index` is -1
+// before the first chunk.
 bool collect_text_chunks(const Node& node, const TextFont& font, int anchor, bool preserve_space,
                          std::vector<MeasureChunk>& chunks, int chunk_index, double x, double y,
                          bool at_chunk_start, TextCollector* collector);

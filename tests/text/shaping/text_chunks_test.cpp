@@ -51,6 +51,13 @@ TEST(TextChunks, PerCharacterOffsetsAndRefusals) {
         collect_text_chunks(p.node("tp"), TextFont{}, 0, false, chunks, -1, 0, 0, true, nullptr));
     EXPECT_FALSE(
         collect_text_chunks(p.node("tr"), TextFont{}, 0, false, chunks, -1, 0, 0, true, nullptr));
+    // Hostile nesting is refused, not walked into a stack overflow.
+    std::string deep = "<text>";
+    for (int i = 0; i < 20000; ++i) deep += "<tspan>";
+    deep += "x</text>";
+    const Document nested = parse_document(deep);
+    EXPECT_FALSE(collect_text_chunks(*Node::first_element_child(&nested.root), TextFont{}, 0, false,
+                                     chunks, -1, 0, 0, true, nullptr));
     CharOffsetState state{{1, 2}, {}, 0};
     std::vector<double> dx, dy;
     double sx = 0, sy = 0;
