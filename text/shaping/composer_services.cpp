@@ -5,9 +5,8 @@
 #include <cstdlib>
 
 namespace svgscene {
-namespace {
 
-double css_length(const std::string& text, double size) {
+double css_spacing_length(const std::string& text, double size) {
     std::size_t b = text.find_first_not_of(" \t");
     if (b == std::string::npos) return 0;
     const std::size_t e = text.find_last_not_of(" \t");
@@ -22,10 +21,12 @@ double css_length(const std::string& text, double size) {
     return v;
 }
 
-}  // namespace
-
-double area_letter_spacing(const AreaFont& font) { return css_length(font.letter_spacing, font.size); }
-double area_word_spacing(const AreaFont& font) { return css_length(font.word_spacing, font.size); }
+double area_letter_spacing(const AreaFont& font) {
+    return css_spacing_length(font.letter_spacing, font.size);
+}
+double area_word_spacing(const AreaFont& font) {
+    return css_spacing_length(font.word_spacing, font.size);
+}
 
 bool is_east_asian_wide(std::uint32_t c) {
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x2FDF) ||

@@ -16,6 +16,7 @@ namespace svgscene {
 
 // The letter-spacing (word-spacing) text in user units: "normal" or empty 0; a number, times
 // the size when "em" follows, times 4/3 when "pt" follows.
+[[nodiscard]] double css_spacing_length(const std::string& text, double size);
 [[nodiscard]] double area_letter_spacing(const AreaFont& font);
 [[nodiscard]] double area_word_spacing(const AreaFont& font);
 // Wide and fullwidth East Asian code points.

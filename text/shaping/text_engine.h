@@ -29,6 +29,10 @@ namespace svgscene {
 
 struct TextEngineCaches;
 struct TextOutline;
+struct TextPathGeom;
+struct TextPathOpts;
+struct TextPathPlacement;
+struct TextPathHandles;
 
 // One variation axis of a typeface, as the font palettes show it.
 struct VariationAxisInfo {
@@ -118,6 +122,20 @@ public:
     [[nodiscard]] std::vector<TextOutline> shape_node_runs(
         const std::vector<TextChunk>& chunks) const;
 
+    // Text along a path (text_path_layout.cpp): shapes the chunk's spans, places each glyph by
+    // the options' alignment, range and effect, and draws them (canvas), reports one placement
+    // per glyph (cleared first) and the placed glyph outlines in path coordinates (emptied
+    // first); any may be null. Answers the number of glyphs drawn; 0 and nothing output when the
+    // engine is not usable or the path has no length.
+    int collect_runs(gfx::Canvas* canvas, const TextChunk& chunk, const TextPathGeom& geom,
+                     const TextPathOpts& opts, std::vector<TextPathPlacement>* placements,
+                     std::vector<TextOutline>* outlines) const;
+    [[nodiscard]] std::vector<TextOutline> text_path_outlines(const TextChunk& chunk,
+                                                              const TextPathGeom& geom,
+                                                              const TextPathOpts& opts) const;
+    [[nodiscard]] TextPathHandles text_path_handles(const TextChunk& chunk,
+                                                    const TextPathGeom& geom,
+                                                    const TextPathOpts& opts) const;
     // The typeface for a request, through the engine's least-recently-used typeface cache;
     // null only when the engine has no font manager or nothing matches at all.
     [[nodiscard]] std::shared_ptr<gfx::Typeface> resolve_typeface(const TextFont& request) const;

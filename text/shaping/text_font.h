@@ -26,6 +26,10 @@ struct TextFont {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> features;  // feature tag, value
     double horizontal_scale = 1.0;
     double vertical_scale = 1.0;
+
+    // Equal for shaping: word spacing, optical kerning, leading offset and features are not
+    // compared; a NaN makes fonts unequal (node_font.cpp).
+    [[nodiscard]] bool equals(const TextFont& other) const;
 };
 
 // One grapheme of a measured string; for right-to-left text x_start may exceed x_end.
@@ -46,6 +50,11 @@ struct MeasuredText {
     double x_height = 0;
     double left_bearing = 0;
     double right_bearing = 0;
+
+    // The first cluster's start, then every cluster's end ({0} without clusters), and each
+    // cluster's x extent (text_session_metrics.cpp).
+    [[nodiscard]] std::vector<std::size_t> cluster_boundaries() const;
+    [[nodiscard]] std::vector<double> cluster_advances() const;
 };
 
 }  // namespace svgscene

@@ -246,14 +246,4 @@ std::string decode_xml_entities(const std::string& text) {
     return decode_attribute_value(text);
 }
 
-std::string trim_lower(const std::string& text) {
-    const std::size_t b = text.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    const std::size_t e = text.find_last_not_of(" \t\r\n");
-    std::string out = text.substr(b, e - b + 1);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
-}
-
 }  // namespace svgscene

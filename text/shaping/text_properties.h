@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "svgscene/geometry/viewport_geometry.h"  // trim_lower, the scene geometry's
 #include "text/shaping/area_font.h"
 #include "text/shaping/text_font.h"
 
@@ -51,6 +52,5 @@ struct SmallCapsPiece {
 // Named and character references decoded; anything malformed, zero, a surrogate or past
 // U+10FFFF stays as written.
 [[nodiscard]] std::string decode_xml_entities(const std::string& text);
-[[nodiscard]] std::string trim_lower(const std::string& text);
 
 }  // namespace svgscene

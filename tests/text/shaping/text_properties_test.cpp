@@ -7,6 +7,7 @@
 #include "gfx/typeface.h"
 #include "tests/gfx/font_test_config.h"
 #include "text/shaping/composer_services.h"
+#include "text/composer/area_break_functions.h"
 #include "text/shaping/text_engine.h"
 
 namespace svgscene {

@@ -4,21 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "svgscene/core/xml_reader.h"
+#include "tests/text/shaping/nid_lookup.h"
 
 namespace svgscene {
 namespace {
 
-// The nid of the element whose id attribute is `id`.
-std::uint64_t nid_of(const Node& root, const std::string& id) {
-    std::vector<const Node*> stack = {&root};
-    while (!stack.empty()) {
-        const Node* n = stack.back();
-        stack.pop_back();
-        if (n->is_element() && n->attr("id") == id) return n->nid;
-        for (const Node& c : n->children) stack.push_back(&c);
-    }
-    return 0;
-}
+using test::nid_of;
 
 TEST(XmlSpace, PreserveIsInheritedAndOverridden) {
     const Document doc = parse_document(
