@@ -24,11 +24,17 @@ void append_rect(std::vector<TextOutline>& out, int chunk, int span, const gfx::
                  double left, double top, double right, double height) {
     if (!(height > 0)) height = 1;
     Path p;
-    p.segments.push_back({SegmentKind::move, mapped(m, left, top)});
-    p.segments.push_back({SegmentKind::line, mapped(m, right, top)});
-    p.segments.push_back({SegmentKind::line, mapped(m, right, top + height)});
-    p.segments.push_back({SegmentKind::line, mapped(m, left, top + height)});
-    p.segments.push_back({SegmentKind::close});
+    auto add = [&p](SegmentKind kind, Point at) {
+        Segment seg;
+        seg.kind = kind;
+        seg.p1 = at;
+        p.segments.push_back(seg);
+    };
+    add(SegmentKind::move, mapped(m, left, top));
+    add(SegmentKind::line, mapped(m, right, top));
+    add(SegmentKind::line, mapped(m, right, top + height));
+    add(SegmentKind::line, mapped(m, left, top + height));
+    add(SegmentKind::close, Point{});
     out.push_back({chunk, span, std::move(p), {}, {}});
 }
 
@@ -42,22 +48,29 @@ Path path_from_outline(const gfx::GlyphOutline& o, const gfx::Matrix& m) {
         Segment s;
         switch (v) {
             case gfx::GlyphOutline::Verb::kMove:
-                s = {SegmentKind::move, pt(k)};
+                s.kind = SegmentKind::move;
+                s.p1 = pt(k);
                 k += 1;
                 break;
             case gfx::GlyphOutline::Verb::kLine:
-                s = {SegmentKind::line, pt(k)};
+                s.kind = SegmentKind::line;
+                s.p1 = pt(k);
                 k += 1;
                 break;
             case gfx::GlyphOutline::Verb::kQuad:
-                s = {SegmentKind::quadratic, pt(k), pt(k + 1)};
+                s.kind = SegmentKind::quadratic;
+                s.p1 = pt(k);
+                s.p2 = pt(k + 1);
                 k += 2;
                 break;
             case gfx::GlyphOutline::Verb::kCubic:
-                s = {SegmentKind::cubic, pt(k), pt(k + 1), pt(k + 2)};
+                s.kind = SegmentKind::cubic;
+                s.p1 = pt(k);
+                s.p2 = pt(k + 1);
+                s.p3 = pt(k + 2);
                 k += 3;
                 break;
-            case gfx::GlyphOutline::Verb::kClose: s = {SegmentKind::close}; break;
+            case gfx::GlyphOutline::Verb::kClose: s.kind = SegmentKind::close; break;
         }
         p.segments.push_back(s);
     }
