@@ -158,7 +158,12 @@ TEST(ProjectionReal, HiddenLayerAndGridPlacement) {
     ASSERT_GE(hidden, 1u);
     idml::proxy::ProxyProjector projector(idml::proxy::ProjectOptions{});
     const std::string text = projector.project(model);
-    EXPECT_EQ(count(text, "display=\"none\""), hidden * static_cast<std::size_t>(projector.stats().spreads));
+    std::size_t hidden_groups = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        hidden_groups += line.rfind("  <g class=\"ovra-idml-layer\"", 0) == 0 &&
+                         line.find("display=\"none\"") != std::string::npos;
+    EXPECT_EQ(hidden_groups, hidden * static_cast<std::size_t>(projector.stats().spreads));
 
     idml::PackageScene multi;
     ASSERT_TRUE(multi.load(qv::test::read_file(dir + "/Starou__SimpleIDML__4-pages-layers-with-guides.idml")).ok);
