@@ -2,23 +2,14 @@
 // rounded corners, gradient swatches, arrowheads) and a two-page master of 200 items shown on
 // every page, beside svgscene::parse_document of its output; and mark_screen_only over
 // nonprinting groups of 1, 2.5 and 5 MB, whose time must grow linearly with the size.
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "idml/model/doc_model.h"
-#include "idml/package/package_scene.h"
-#include "idml/package/zip/zip_container.h"
+#include "bench/projection/bench_package.h"
 #include "projection/items/screen_only.h"
-#include "projection/spreads/proxy_projector.h"
-#include "svgscene/core/xml_reader.h"
 
 namespace {
 
-constexpr const char* kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-constexpr const char* kNs = "xmlns:idPkg=\"http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging\"";
+using qv::bench::kDecl;
+using qv::bench::kNs;
+using qv::bench::part;
 
 std::string page(const std::string& self, int x, const std::string& master) {
     return "<Page Self=\"" + self + "\" Name=\"" + self + "\" AppliedMaster=\"" + master +
@@ -60,28 +51,9 @@ std::string shape(const std::string& self, int i) {
     }
 }
 
-std::string part(const char* tag, const std::string& self, const std::string& transform, const std::string& body,
-                 const std::string& attrs = "") {
-    return std::string(kDecl) + "<idPkg:" + tag + " " + kNs + " DOMVersion=\"19.0\"><" + tag + " Self=\"" + self +
-           "\" ItemTransform=\"" + transform + "\"" + attrs + ">" + body + "</" + tag + "></idPkg:" + tag + ">\n";
-}
-
 std::string generated_package(int spreads, int shapes_per_spread, int master_items) {
-    std::vector<ucf_zip::Entry> entries;
-    auto add = [&](const std::string& path, const std::string& data) {
-        ucf_zip::Entry e;
-        e.path = path;
-        e.data = data;
-        entries.push_back(std::move(e));
-    };
-    ucf_zip::Entry mime;
-    mime.path = "mimetype";
-    mime.data = ucf_zip::kIdmlMediaType;
-    mime.compression = ucf_zip::Compression::Stored;
-    entries.push_back(mime);
-    add("META-INF/container.xml",
-        std::string(kDecl) + "<container version=\"1.0\" xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\">"
-                             "<rootfiles><rootfile full-path=\"designmap.xml\" media-type=\"text/xml\"/></rootfiles></container>");
+    qv::bench::PackageBuilder package;
+    const auto add = [&](const std::string& path, const std::string& data) { package.add(path, data); };
     std::string designmap = std::string(kDecl) + "<Document " + kNs + " DOMVersion=\"19.0\" Self=\"d\">"
                             "<idPkg:Graphic src=\"Resources/Graphic.xml\"/>"
                             "<idPkg:Preferences src=\"Resources/Preferences.xml\"/>"
@@ -108,47 +80,26 @@ std::string generated_package(int spreads, int shapes_per_spread, int master_ite
     }
     designmap += "</Document>\n";
     add("designmap.xml", designmap);
-    return ucf_zip::write_idml_archive(entries).bytes;
+    return package.bytes();
 }
 
-struct Fixture {
-    idml::PackageScene package;
-    std::unique_ptr<idml::DocModel> model;
-    Fixture() {
-        if (!package.load(generated_package(200, 100, 200)).ok) std::abort();
-        model = std::make_unique<idml::DocModel>(&package);
-    }
-};
-
-Fixture& fixture() {
-    static Fixture f;
+qv::bench::ModelFixture& fixture() {
+    static qv::bench::ModelFixture f(generated_package(200, 100, 200));
     return f;
 }
 
 void BM_Project20000Shapes(benchmark::State& state) {
-    Fixture& f = fixture();
+    qv::bench::ModelFixture& f = fixture();
     idml::proxy::ProxyProjector projector({});
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        const std::string text = projector.project(*f.model);
-        bytes = text.size();
-        benchmark::DoNotOptimize(text.data());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+    qv::bench::project_loop(state, *f.model, projector);
     state.counters["items"] = projector.stats().items;
     state.counters["master_items"] = projector.stats().master_items;
 }
 BENCHMARK(BM_Project20000Shapes)->Unit(benchmark::kMillisecond);
 
 void BM_ParseProjection20000Shapes(benchmark::State& state) {
-    Fixture& f = fixture();
-    idml::proxy::ProxyProjector projector({});
-    const std::string text = projector.project(*f.model);
-    for (auto _ : state) {
-        svgscene::Document doc = svgscene::parse_document(text);
-        benchmark::DoNotOptimize(doc.elements);
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+    qv::bench::ModelFixture& f = fixture();
+    qv::bench::parse_loop(state, *f.model);
 }
 BENCHMARK(BM_ParseProjection20000Shapes)->Unit(benchmark::kMillisecond);
 

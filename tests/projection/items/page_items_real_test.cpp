@@ -12,6 +12,7 @@
 #include "idml/package/package_scene.h"
 #include "projection/spreads/proxy_projector.h"
 #include "svgscene/core/node.h"
+#include "tests/projection/real_documents.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -76,15 +77,9 @@ std::set<std::string> url_references(const std::string& text) {
 TEST(PageItemsReal, ItemElementsAreTheSpreadsShapesAndGroups) {
     const std::string dir = qv::test::real_idml_dir();
     if (dir.empty()) GTEST_SKIP() << "no real IDML files here";
-    std::size_t checked = 0, with_items = 0, with_masters = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (entry.path().extension() != ".idml") continue;
-        const std::string name = entry.path().filename().string();
-        SCOPED_TRACE(name);
-        idml::PackageScene package;
-        if (!package.load(qv::test::read_file(entry.path().string())).ok) continue;
-        ++checked;
-        idml::DocModel model(&package);
+    std::size_t with_items = 0, with_masters = 0;
+    const std::size_t checked = qv::test::for_each_real_document(dir, [&](const std::string&, idml::PackageScene&,
+                                                                          idml::DocModel& model) {
         idml::proxy::ProxyProjector projector(idml::proxy::ProjectOptions{});
         const std::string text = projector.project(model);
         const Collected c = collect(text);
@@ -124,7 +119,7 @@ TEST(PageItemsReal, ItemElementsAreTheSpreadsShapesAndGroups) {
         for (const std::string& ref : url_references(text)) EXPECT_TRUE(ids.count(ref)) << "no element " << ref;
         with_items += !written.empty();
         with_masters += master_copies > 0;
-    }
+    });
     EXPECT_GE(checked, 50u);
     EXPECT_GE(with_items, 40u);
     EXPECT_GE(with_masters, 1u);

@@ -10,6 +10,7 @@
 #include "idml/package/package_transaction.h"
 #include "projection/spreads/proxy_projector.h"
 #include "tests/projection/items/item_docs.h"
+#include "tests/projection/real_documents.h"
 #include "tests/support/temp_dir.h"
 
 using namespace qv::test::projfx;
@@ -106,12 +107,7 @@ TEST(LocalItemProjection, EditedShapesOfRealDocumentsMatchTheFullProjection) {
     const std::string dir = qv::test::real_idml_dir();
     if (dir.empty()) GTEST_SKIP() << "no real IDML files here";
     std::size_t compared = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (entry.path().extension() != ".idml") continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        idml::PackageScene package;
-        if (!package.load(qv::test::read_file(entry.path().string())).ok) continue;
-        idml::DocModel model(&package);
+    qv::test::for_each_real_document(dir, [&](const std::string&, idml::PackageScene& package, idml::DocModel& model) {
         std::vector<idml::PageItemModel> shapes;
         for (const idml::SpreadModel& spread : model.spreads())
             for (const idml::PageItemModel& item : spread.child_items())
@@ -154,6 +150,6 @@ TEST(LocalItemProjection, EditedShapesOfRealDocumentsMatchTheFullProjection) {
             EXPECT_NE(full.find(joined(local.nodes, "    ")), std::string::npos) << self;
             for (const proxy::DefEntry& def : local.defs) EXPECT_NE(full.find(def.markup), std::string::npos) << def.id;
         }
-    }
+    });
     EXPECT_GE(compared, 30u);
 }
