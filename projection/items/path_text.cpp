@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "projection/items/number_text.h"
+
 namespace idml::proxy {
 
 namespace {
@@ -381,6 +383,53 @@ PathGeometry rect_path_geometry(double x, double y, double width, double height)
     g.open.push_back(false);
     g.subpath_nodes.push_back(0);
     return g;
+}
+
+}  // namespace idml::proxy
+
+namespace idml::proxy {
+
+namespace {
+
+void append_pair(std::string& out, const PathCoord& p) {
+    out += number_text(p.x);
+    out += ' ';
+    out += number_text(p.y);
+}
+
+bool same(const PathCoord& a, const PathCoord& b) { return a.x == b.x && a.y == b.y; }
+
+}  // namespace
+
+std::string path_data_text(const PathGeometry& geometry) {
+    std::string out;
+    for (std::size_t s = 0; s < geometry.subpaths.size(); ++s) {
+        const std::vector<PathPoint>& points = geometry.subpaths[s];
+        if (points.empty()) continue;
+        const bool open = s >= geometry.open.size() || geometry.open[s];
+        if (!out.empty()) out += ' ';
+        out += "M ";
+        append_pair(out, points[0].anchor);
+        const std::size_t n = points.size();
+        const std::size_t segments = open ? n - 1 : n;
+        for (std::size_t i = 0; i < segments; ++i) {
+            const PathPoint& a = points[i];
+            const PathPoint& b = points[(i + 1) % n];
+            if (same(a.right, a.anchor) && same(b.left, b.anchor)) {
+                out += " L ";
+                append_pair(out, b.anchor);
+            } else {
+                out += " C ";
+                append_pair(out, a.right);
+                out += ' ';
+                append_pair(out, b.left);
+                out += ' ';
+                append_pair(out, b.anchor);
+            }
+        }
+        if (!open) out += " Z";
+    }
+    return out;
 }
 
 }  // namespace idml::proxy

@@ -47,6 +47,12 @@ struct MasterApplicationEntry {
     std::set<std::string> overridden;
 };
 
+// A clip-path definition of one rectangle (with its transform when not empty), as defs lines.
+[[nodiscard]] std::string rect_clip_path_markup(const std::string& id, const Rect& r,
+                                                const std::string& transform);
+// False only when the spread's ShowMasterItems is exactly "false".
+[[nodiscard]] bool shows_master_items(const PageItemModel& spread);
+
 [[nodiscard]] MasterApplication master_application_for_page(const SpreadModel& spread,
                                                             const PageModel& page,
                                                             std::int32_t page_index, bool facing);

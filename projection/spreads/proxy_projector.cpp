@@ -107,11 +107,6 @@ void ProxyProjector::ensure_text_layouts(DocModel&) { layouts_ensured_ = true; }
 
 void ProxyProjector::ensure_previews(DocModel&) {}
 
-void ProxyProjector::project_page_item(DocModel&, const PageItemModel&, const std::string&,
-                                       std::string&) {
-    // Page items are written by the page-item writers; until then a layer group is empty.
-}
-
 void ProxyProjector::reset_projection_caches(DocModel& model) { ensure_previews(model); }
 
 void ProxyProjector::reset_run(DocModel& model) {
@@ -274,16 +269,7 @@ std::string ProxyProjector::project_spread(DocModel& model, const SpreadModel& s
         const Rect cell = spread_page_union(spread);
         if (cell.width > 0 && cell.height > 0) {
             current_grid_clip_ = "ovra_grid_clip_" + self;
-            std::string markup = "    <clipPath";
-            append_svg_attr(markup, "id", current_grid_clip_);
-            append_svg_attr(markup, "clipPathUnits", "userSpaceOnUse");
-            markup += ">\n      <rect";
-            append_svg_attr(markup, "x", number_text(cell.x));
-            append_svg_attr(markup, "y", number_text(cell.y));
-            append_svg_attr(markup, "width", number_text(cell.width));
-            append_svg_attr(markup, "height", number_text(cell.height));
-            markup += "/>\n    </clipPath>\n";
-            clip_defs.push_back({current_grid_clip_, std::move(markup)});
+            clip_defs.push_back({current_grid_clip_, rect_clip_path_markup(current_grid_clip_, cell, "")});
         }
     }
     current_offset_ = index < spread_offsets_.size() ? spread_offsets_[index] : std::make_pair(0.0, 0.0);
@@ -352,33 +338,6 @@ void ProxyProjector::project_layer_groups(DocModel& model, const std::string& sp
     out += buffer;
     out += "  </g>\n";
     ++stats_.layer_groups;
-}
-
-void ProxyProjector::collect_master_applications(DocModel& model, const SpreadModel& spread) {
-    clear_master_applications();
-    if (spread.attr("ShowMasterItems") == "false") return;
-    const bool facing = model.facing_pages();
-    const std::vector<PageModel> pages = spread.pages();
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        MasterApplication app = master_application_for_page(spread, pages[i], static_cast<std::int32_t>(i), facing);
-        if (!app.ok) continue;
-        app.page_rect = master_clip_rect(pages, pages[i]);
-        MasterApplicationEntry entry;
-        entry.page_label = model.page_name(pages[i]);
-        entry.overridden = pages[i].overridden_master_items();
-        entry.application = std::move(app);
-        master_applications.push_back(std::move(entry));
-    }
-}
-
-void ProxyProjector::collect_single_spread_master_applications(DocModel& model, const SpreadModel& spread) {
-    // A master spread edited alone shows the masters it is based on beneath its own items.
-    collect_master_applications(model, spread);
-}
-
-void ProxyProjector::project_master_groups(DocModel&, const std::string&, const PageItemModel*,
-                                           std::string&) {
-    // Master items are written by the master-item writer; until then no group is written.
 }
 
 bool ProxyProjector::master_item_on_page(const PageItemModel& item, const Rect& rect) {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "idml/model/doc_model.h"
+#include "projection/items/effect_inputs.h"
+#include "projection/items/placed_graphic.h"
 #include "projection/items/projection_stats.h"
 #include "projection/spreads/master_application.h"
 #include "projection/spreads/page_chrome.h"
@@ -78,6 +80,33 @@ public:
     // One page item at an indent; written by the page-item writers.
     void project_page_item(DocModel& model, const PageItemModel& item, const std::string& indent,
                            std::string& out);
+    // The same without the screen-only marking of a nonprinting item.
+    void write_page_item(DocModel& model, const PageItemModel& item, const std::string& indent,
+                         std::string& out);
+    // The placed graphic of a frame, clipped to `outline` (the frame's painted outline).
+    void project_placed_graphic(DocModel& model, const FrameGraphicInfo& info, std::int32_t count,
+                                const PageItemModel& frame, const std::string& outline,
+                                const std::string& indent, std::string& out, bool loose = false);
+    // A picture met outside a frame (on a spread or in a group), clipped to its own bounds;
+    // false, with nothing written, when the element is not a graphic.
+    bool project_loose_graphic(DocModel& model, const PageItemModel& item, const std::string& indent,
+                               std::string& out);
+    // The page items inside a frame, clipped to `outline`; nothing without children or outline.
+    void project_frame_content(DocModel& model, const PageItemModel& frame, const std::string& outline,
+                               const std::string& indent, std::string& out);
+    // One edited page item of a spread, written as its spread writer would and parsed: the
+    // element nodes at its level and the definitions they use. False (the caller re-projects
+    // more widely) for items a local splice cannot render faithfully; the projector's statistics,
+    // definition lists and spread and master context are the same afterwards either way.
+    struct LocalItemProjection {
+        std::vector<svgscene::Node> nodes;
+        std::vector<DefEntry> defs;
+    };
+    bool project_page_item_local(DocModel& model, const std::string& self, const std::string& indent,
+                                 LocalItemProjection& result);
+    // The same for an item that comes out as one `path` needing no definitions; `node` is
+    // untouched on false.
+    bool project_page_item_node_local(DocModel& model, const std::string& self, svgscene::Node& node);
     // Lays out every story that has none yet (the text layout driver fills this in).
     void ensure_text_layouts(DocModel& model);
     void ensure_previews(DocModel& model);
@@ -93,6 +122,8 @@ public:
     std::vector<DefEntry> filter_defs;
     std::vector<MasterApplicationEntry> master_applications;
     std::string master_context_page;
+    // How an item's effects are written; the effect readers unless replaced.
+    ItemEffects effects = item_effects;
     std::function<bool(const std::string&, const std::string&)> text_unchanged_hook;
     std::size_t spread_begin = 0;
     std::size_t spread_end = 0;
@@ -113,11 +144,18 @@ private:
     bool layouts_ensured_ = false;
     std::map<std::tuple<std::int32_t, std::uint64_t, double, double, double, double>, bool> overlap_memo_;
 
+    struct LocalStateGuard;
     void reset_run(DocModel& model);
     void reset_projection_caches(DocModel& model);
     void project_single_spread(DocModel& model, std::string& out);
     void cancel_story_tails();
     [[nodiscard]] std::string document_head(const Rect& r) const;
+    [[nodiscard]] bool has_clip_def(const std::string& id) const;
+    [[nodiscard]] bool has_paint_def(const std::string& id) const;
+    // Adds a clip path of one outline unless a definition has that id; true when added.
+    bool add_path_clip(const std::string& id, const std::string& d);
+    // The self, kind and node-id attributes of an item (master forms in a master context).
+    [[nodiscard]] std::string item_self_attrs(const std::string& self, const std::string& kind_name) const;
 };
 
 }  // namespace idml::proxy

@@ -67,6 +67,7 @@ struct DocSpec {
     std::vector<SpreadSpec> masters;
     std::vector<SpreadSpec> spreads;
     std::string designmap_extra;
+    std::string graphic_inner;  // colours, tints and stroke styles; no graphic part when empty
 };
 
 inline const char* kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
@@ -84,6 +85,7 @@ inline std::string package_of(const DocSpec& spec) {
                             " DOMVersion=\"19.0\" Self=\"d\">"
                             "<idPkg:Preferences src=\"Resources/Preferences.xml\"/>"
                             "<idPkg:Styles src=\"Resources/Styles.xml\"/>";
+    if (!spec.graphic_inner.empty()) designmap += "<idPkg:Graphic src=\"Resources/Graphic.xml\"/>";
     for (const std::string& l : spec.layers) designmap += l;
     for (const SpreadSpec& m : spec.masters)
         designmap += "<idPkg:MasterSpread src=\"MasterSpreads/MasterSpread_" + m.self + ".xml\"/>";
@@ -100,6 +102,10 @@ inline std::string package_of(const DocSpec& spec) {
                        std::string(kDecl) + "<idPkg:Styles " + kNs +
                            " DOMVersion=\"19.0\"><RootObjectStyleGroup Self=\"os\">" +
                            spec.styles_inner + "</RootObjectStyleGroup></idPkg:Styles>\n");
+    if (!spec.graphic_inner.empty())
+        parts.emplace_back("Resources/Graphic.xml", std::string(kDecl) + "<idPkg:Graphic " + kNs +
+                                                        " DOMVersion=\"19.0\">" + spec.graphic_inner +
+                                                        "</idPkg:Graphic>\n");
     for (const SpreadSpec& m : spec.masters)
         parts.emplace_back("MasterSpreads/MasterSpread_" + m.self + ".xml", spread_part("MasterSpread", m));
     for (const SpreadSpec& s : spec.spreads)

@@ -1,21 +1,12 @@
 // project() of a generated 1,000-spread document (two-page spreads on three layers, a master with
 // a based-on master, guides on every page) beside svgscene::parse_document of its output.
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "idml/model/doc_model.h"
-#include "idml/package/package_scene.h"
-#include "idml/package/zip/zip_container.h"
-#include "projection/spreads/proxy_projector.h"
-#include "svgscene/core/xml_reader.h"
+#include "bench/projection/bench_package.h"
 
 namespace {
 
-constexpr const char* kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-constexpr const char* kNs = "xmlns:idPkg=\"http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging\"";
+using qv::bench::kDecl;
+using qv::bench::kNs;
+using qv::bench::part;
 
 std::string page(const std::string& self, int x, const std::string& master, const std::string& guides) {
     return "<Page Self=\"" + self + "\" Name=\"" + self + "\" AppliedMaster=\"" + master +
@@ -28,29 +19,9 @@ std::string guides(const std::string& prefix) {
            "<Guide Self=\"" + prefix + "h\" Orientation=\"Horizontal\" Location=\"100.25\" ItemLayer=\"l2\" FitToPage=\"true\"/>";
 }
 
-std::string part(const char* tag, const std::string& self, const std::string& transform,
-                 const std::string& body, const std::string& attrs = "") {
-    return std::string(kDecl) + "<idPkg:" + tag + " " + kNs + " DOMVersion=\"19.0\"><" + tag +
-           " Self=\"" + self + "\" ItemTransform=\"" + transform + "\"" + attrs + ">" + body + "</" +
-           tag + "></idPkg:" + tag + ">\n";
-}
-
 std::string generated_package(int spreads) {
-    std::vector<ucf_zip::Entry> entries;
-    auto add = [&](const std::string& path, const std::string& data) {
-        ucf_zip::Entry e;
-        e.path = path;
-        e.data = data;
-        entries.push_back(std::move(e));
-    };
-    ucf_zip::Entry mime;
-    mime.path = "mimetype";
-    mime.data = ucf_zip::kIdmlMediaType;
-    mime.compression = ucf_zip::Compression::Stored;
-    entries.push_back(mime);
-    add("META-INF/container.xml",
-        std::string(kDecl) + "<container version=\"1.0\" xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\">"
-                             "<rootfiles><rootfile full-path=\"designmap.xml\" media-type=\"text/xml\"/></rootfiles></container>");
+    qv::bench::PackageBuilder package;
+    const auto add = [&](const std::string& path, const std::string& data) { package.add(path, data); };
     std::string designmap = std::string(kDecl) + "<Document " + kNs + " DOMVersion=\"19.0\" Self=\"d\">"
                             "<idPkg:Preferences src=\"Resources/Preferences.xml\"/>"
                             "<Layer Self=\"l1\" Name=\"One\"/><Layer Self=\"l2\" Name=\"Two\" Visible=\"false\"/>"
@@ -75,47 +46,26 @@ std::string generated_package(int spreads) {
     }
     designmap += "</Document>\n";
     add("designmap.xml", designmap);
-    return ucf_zip::write_idml_archive(entries).bytes;
+    return package.bytes();
 }
 
-struct Fixture {
-    idml::PackageScene package;
-    std::unique_ptr<idml::DocModel> model;
-    Fixture() {
-        if (!package.load(generated_package(1000)).ok) std::abort();
-        model = std::make_unique<idml::DocModel>(&package);
-    }
-};
-
-Fixture& fixture() {
-    static Fixture f;
+qv::bench::ModelFixture& fixture() {
+    static qv::bench::ModelFixture f(generated_package(1000));
     return f;
 }
 
 void BM_Project1000Spreads(benchmark::State& state) {
-    Fixture& f = fixture();
+    qv::bench::ModelFixture& f = fixture();
     idml::proxy::ProxyProjector projector({});
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        const std::string text = projector.project(*f.model);
-        bytes = text.size();
-        benchmark::DoNotOptimize(text.data());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+    qv::bench::project_loop(state, *f.model, projector);
     state.counters["spreads"] = projector.stats().spreads;
     state.counters["guides"] = projector.stats().guides_own + projector.stats().guides_master;
 }
 BENCHMARK(BM_Project1000Spreads)->Unit(benchmark::kMillisecond);
 
 void BM_ParseProjection1000Spreads(benchmark::State& state) {
-    Fixture& f = fixture();
-    idml::proxy::ProxyProjector projector({});
-    const std::string text = projector.project(*f.model);
-    for (auto _ : state) {
-        svgscene::Document doc = svgscene::parse_document(text);
-        benchmark::DoNotOptimize(doc.elements);
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+    qv::bench::ModelFixture& f = fixture();
+    qv::bench::parse_loop(state, *f.model);
 }
 BENCHMARK(BM_ParseProjection1000Spreads)->Unit(benchmark::kMillisecond);
 

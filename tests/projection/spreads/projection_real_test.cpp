@@ -14,6 +14,7 @@
 #include "projection/spreads/guides.h"
 #include "projection/spreads/proxy_projector.h"
 #include "svgscene/core/xml_reader.h"
+#include "tests/projection/real_documents.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -86,15 +87,9 @@ TEST(ProjectionReal, EveryFileProjectsIntoWellFormedText) {
     const std::string dir = qv::test::real_idml_dir();
     if (dir.empty()) GTEST_SKIP() << "no real IDML files here";
     const std::map<std::string, Row> index = read_index(dir);
-    std::size_t checked = 0, with_guides = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (entry.path().extension() != ".idml") continue;
-        const std::string name = entry.path().filename().string();
-        SCOPED_TRACE(name);
-        idml::PackageScene package;
-        if (!package.load(qv::test::read_file(entry.path().string())).ok) continue;
-        ++checked;
-        idml::DocModel model(&package);
+    std::size_t with_guides = 0;
+    const std::size_t checked = qv::test::for_each_real_document(dir, [&](const std::string& name, idml::PackageScene&,
+                                                                          idml::DocModel& model) {
         idml::proxy::ProxyProjector projector(idml::proxy::ProjectOptions{});
         const std::string text = projector.project(model);
         EXPECT_EQ(expat_error(text), "");
@@ -142,7 +137,7 @@ TEST(ProjectionReal, EveryFileProjectsIntoWellFormedText) {
         EXPECT_NE(text.find("viewBox=\"" + idml::number_text(u.x) + " " + idml::number_text(u.y) + " " +
                             idml::number_text(u.width) + " " + idml::number_text(u.height) + "\""),
                   std::string::npos);
-    }
+    });
     EXPECT_GE(checked, 50u);
     EXPECT_GE(with_guides, 3u);
 }
@@ -158,7 +153,12 @@ TEST(ProjectionReal, HiddenLayerAndGridPlacement) {
     ASSERT_GE(hidden, 1u);
     idml::proxy::ProxyProjector projector(idml::proxy::ProjectOptions{});
     const std::string text = projector.project(model);
-    EXPECT_EQ(count(text, "display=\"none\""), hidden * static_cast<std::size_t>(projector.stats().spreads));
+    std::size_t hidden_groups = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        hidden_groups += line.rfind("  <g class=\"ovra-idml-layer\"", 0) == 0 &&
+                         line.find("display=\"none\"") != std::string::npos;
+    EXPECT_EQ(hidden_groups, hidden * static_cast<std::size_t>(projector.stats().spreads));
 
     idml::PackageScene multi;
     ASSERT_TRUE(multi.load(qv::test::read_file(dir + "/Starou__SimpleIDML__4-pages-layers-with-guides.idml")).ok);

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 
 #include "idml/resources/swatch_preview.h"
 #include "projection/spreads/proxy_projector.h"
 #include "svgscene/core/xml_reader.h"
+#include "tests/projection/items/item_docs.h"
 #include "tests/projection/spreads/projector_docs.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,9 +19,14 @@ using idml::proxy::ProxyProjector;
 
 namespace {
 
-std::string golden(const std::string& name) {
-    return qv::test::read_file(std::string(QV_SOURCE_DIR) + "/tests/projection/spreads/golden/" + name +
-                               ".svg");
+std::string golden_path(const std::string& name) {
+    return std::string(QV_SOURCE_DIR) + "/tests/projection/spreads/golden/" + name + ".svg";
+}
+
+// With QV_UPDATE_GOLDENS set the texts are written instead of compared (review the diff).
+std::string golden(const std::string& name, const std::string& actual) {
+    if (std::getenv("QV_UPDATE_GOLDENS")) qv::test::write_file(golden_path(name), actual);
+    return qv::test::read_file(golden_path(name));
 }
 
 std::string project(const DocSpec& spec, const ProjectOptions& options,
@@ -52,11 +59,12 @@ TEST(ProjectorGolden, SmallDocuments) {
         {"window", stacked_doc(12), window},
         {"grid", stacked_doc(4), grid},
         {"master", two_layer_doc(), master},
+        {"items", items_doc(), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string text = project(c.spec, c.options);
-        EXPECT_EQ(text, golden(c.name));
+        EXPECT_EQ(text, golden(c.name, text));
         const svgscene::Document doc = svgscene::parse_document(text);
         EXPECT_EQ(doc.stray_end_tags + doc.unclosed, 0u);
         EXPECT_EQ(doc.root.to_xml(), text);
