@@ -49,7 +49,9 @@ TEST(Arrowheads, EveryNameAtBothEnds) {
         const proxy::ArrowheadShape start = proxy::arrowhead_shape(c.name, 2, true, "#123456");
         ASSERT_TRUE(end.has_content && start.has_content);
         EXPECT_EQ(end.trim, start.trim);
-        if (c.trim_at_2 > 0) EXPECT_DOUBLE_EQ(end.trim, c.trim_at_2);
+        if (c.trim_at_2 > 0) {
+            EXPECT_DOUBLE_EQ(end.trim, c.trim_at_2);
+        }
         EXPECT_EQ(end.content.rfind(std::string("      ") + c.element, 0), 0u);
         EXPECT_NE(end.content.find("#123456"), std::string::npos);
         EXPECT_NE(end.content, start.content);

@@ -93,7 +93,9 @@ TEST(PageItemsReal, ItemElementsAreTheSpreadsShapesAndGroups) {
         std::size_t master_copies = 0;
         for (const auto& e : c.elements) {
             const auto id = e.find("id");
-            if (id != e.end()) EXPECT_TRUE(ids.insert(id->second).second) << "id twice: " << id->second;
+            if (id != e.end()) {
+                EXPECT_TRUE(ids.insert(id->second).second) << "id twice: " << id->second;
+            }
             if (!e.count("data-idml-kind")) continue;
             auto self = e.find("data-idml-self");
             if (self == e.end()) self = e.find("data-idml-nested-self");
