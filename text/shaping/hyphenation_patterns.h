@@ -45,6 +45,9 @@ struct HyphPatternSet {
     int right_min = 2;
 };
 
+// The patterns and exceptions of one language as the composer's hyphenation knows them.
+using HyphenDictionary = HyphPatternSet;
+
 // Reads "<folder>/<tag>/hyph-<tag>.pat.txt" and the optional ".hyp.txt" beside it. Null when
 // the tag is not in the table, the folder is empty, the pattern file cannot be read or holds
 // no pattern.

@@ -1,44 +1,34 @@
 // Liang's hyphenation over a pattern set, and the caches that make it cheap to ask again.
 #include "text/shaping/hyphenator.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 
 #include "gfx/unicode_case.h"
-#include "platform/asset_dir.h"
 #include "platform/process_info.h"
 #include "text/composer/area_break_functions.h"
+#include "text/shaping/hyphen_pattern_folder.h"
+#include "text/shaping/hyphen_word_collector.h"
 
 namespace svgscene {
-namespace {
-
-struct Letter {
-    char32_t code;
-    std::size_t offset;  // byte offset in the word where the letter begins
-};
-
-// Liang over one run of letters: appends the byte offsets of the allowed breaks.
-void hyphenate_run(const HyphPatternSet& set, const std::vector<Letter>& run,
-                   std::u32string& w, std::vector<std::uint8_t>& level,
-                   std::vector<std::size_t>& out) {
-    const int n = static_cast<int>(run.size());
-    if (n < set.left_min + set.right_min) return;
-    w.assign(1, U'.');
-    for (const Letter& l : run) w.push_back(l.code);
-    w.push_back(U'.');
-
-    const auto emit = [&](int p) { out.push_back(run[static_cast<std::size_t>(p)].offset); };
-    if (auto it = set.exceptions.find(std::u32string_view(w).substr(1, run.size()));
-        it != set.exceptions.end()) {
+std::vector<std::size_t> hyphen_points(const HyphenDictionary& set, std::u32string_view word) {
+    std::vector<std::size_t> out;
+    const int n = static_cast<int>(word.size());
+    if (n < set.left_min + set.right_min) return out;
+    if (auto it = set.exceptions.find(word); it != set.exceptions.end()) {
         for (const int p : it->second) {
-            if (p >= set.left_min && n - p >= set.right_min) emit(p);
+            if (p >= set.left_min && n - p >= set.right_min) {
+                out.push_back(static_cast<std::size_t>(p));
+            }
         }
-        return;
+        return out;
     }
-
-    level.assign(static_cast<std::size_t>(n) + 3, 0);
+    std::u32string w;
+    w.reserve(word.size() + 2);
+    w.push_back(U'.');
+    w.append(word);
+    w.push_back(U'.');
+    std::vector<std::uint8_t> level(static_cast<std::size_t>(n) + 3, 0);
     const std::u32string_view view(w);
     for (std::size_t j = 0; j < w.size(); ++j) {
         const std::size_t max_len = std::min(set.longest, w.size() - j);
@@ -52,35 +42,29 @@ void hyphenate_run(const HyphPatternSet& set, const std::vector<Letter>& run,
         }
     }
     for (int p = set.left_min; p <= n - set.right_min; ++p) {
-        if (level[static_cast<std::size_t>(p) + 1] % 2 == 1) emit(p);
+        if (level[static_cast<std::size_t>(p) + 1] % 2 == 1) {
+            out.push_back(static_cast<std::size_t>(p));
+        }
     }
+    return out;
 }
-
-bool is_directory(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-}  // namespace
 
 std::vector<std::size_t> hyphenate_with(const HyphPatternSet& set, std::string_view word) {
     std::vector<std::size_t> out;
-    std::vector<Letter> run;
-    std::u32string w;
-    std::vector<std::uint8_t> level;
+    std::u32string letters;
+    std::vector<std::size_t> offsets;
+    HyphenWordCollector collector{letters, offsets, set, out};
     std::size_t pos = 0;
     while (pos < word.size()) {
         const std::size_t start = pos;
-        const char32_t c =
-            gfx::lower_code_point(decode_utf8_step(word, pos));
+        const char32_t c = gfx::lower_code_point(decode_utf8_step(word, pos));
         if (set.alphabet.count(c)) {
-            run.push_back({c, start});
+            collector.append(c, start);
             continue;
         }
-        hyphenate_run(set, run, w, level, out);
-        run.clear();
+        collector.flush();
     }
-    hyphenate_run(set, run, w, level, out);
+    collector.flush();
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
@@ -150,12 +134,8 @@ std::vector<std::size_t> Hyphenator::points(const std::string& word,
 }
 
 const std::string& hyph_patterns_folder() {
-    static const std::string folder = [] {
-        const std::string assets = platform::asset_dir();
-        if (assets.empty()) return std::string();
-        const std::string dir = assets + "/hyphen-patterns";
-        return is_directory(dir) ? dir : std::string();
-    }();
+    // Looked up once: a folder created or removed later is noticed at the next start.
+    static const std::string folder = hyphen_pattern_folder();
     return folder;
 }
 

@@ -18,6 +18,12 @@
 
 namespace svgscene {
 
+// Break positions of one lower-case word of dictionary letters, each the number of letters
+// before the break: ascending, between the left minimum and the length minus the right minimum;
+// none for a word shorter than both minimums together.
+[[nodiscard]] std::vector<std::size_t> hyphen_points(const HyphenDictionary& set,
+                                                     std::u32string_view word);
+
 // Byte offsets into `word` (UTF-8) before which a hyphen may break it, by the given set:
 // ascending, without duplicates. Letters outside the set's alphabet split the word into runs
 // that are hyphenated separately.
@@ -73,8 +79,7 @@ private:
     std::set<std::string> warned_;
 };
 
-// The patterns folder: "hyphen-patterns" in the asset folder when it is a directory, else empty.
-// Found once per process.
+// `hyphen_pattern_folder()`, found once per process.
 [[nodiscard]] const std::string& hyph_patterns_folder();
 
 // The process-wide hyphenator over `hyph_patterns_folder()`.

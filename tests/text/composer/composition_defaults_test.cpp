@@ -1,0 +1,101 @@
+// The default records area text starts from (the neutral baseline, not IDML's defaults) and the
+// measuring-hook test.
+
+#include "text/composer/composition_defaults.h"
+
+#include <gtest/gtest.h>
+
+namespace svgscene {
+namespace {
+
+TEST(CompositionDefaults, ParagraphRecordIsPlainLeftAlignedText) {
+    const AreaParaAttrs a;
+    EXPECT_EQ(a.alignment, "l");
+    EXPECT_DOUBLE_EQ(a.leading, 19.2);
+    EXPECT_FALSE(a.auto_leading);
+    EXPECT_EQ(a.hyphenate, 0);
+    EXPECT_FALSE(a.hyphenation.on);
+    EXPECT_EQ(a.paragraph_composer, 0);
+    EXPECT_EQ(a.keep_first_lines, 2);
+    EXPECT_EQ(a.keep_last_lines, 2);
+    EXPECT_EQ(a.break_kind, 2);
+    EXPECT_FALSE(a.break_before);
+    EXPECT_EQ(a.break_page_parity, 0);
+    EXPECT_TRUE(a.tab_stops.empty());
+    EXPECT_FALSE(a.default_tab_interval_set);
+    EXPECT_EQ(a.list_marker.alignment, "l");
+    EXPECT_TRUE(a.list_marker.flag);
+    EXPECT_TRUE(a.list_marker.text.empty());
+    EXPECT_TRUE(a.kinsoku.b);
+    EXPECT_TRUE(a.kinsoku.r);
+    EXPECT_FALSE(a.kinsoku.s);
+    EXPECT_FALSE(a.kinsoku.list_b || a.kinsoku.list_e || a.kinsoku.list_s || a.kinsoku.list_h);
+    for (double v : {a.left_indent, a.right_indent, a.first_line_indent, a.space_before,
+                     a.space_after, a.last_line_indent, a.default_tab_interval}) {
+        EXPECT_EQ(v, 0);
+    }
+}
+
+TEST(CompositionDefaults, HyphenationAndJustificationTables) {
+    const AreaHyphenation h;
+    EXPECT_FALSE(h.on);
+    EXPECT_EQ(h.words_longer_than, 5);
+    EXPECT_EQ(h.after_first, 2);
+    EXPECT_EQ(h.before_last, 2);
+    EXPECT_TRUE(h.capitalized_words);
+    EXPECT_TRUE(h.last_word);
+    EXPECT_EQ(h.ladder_limit, 0);  // IDML's own default is 3: kept as an override
+    EXPECT_EQ(h.zone, 0);          // IDML's is 36
+    EXPECT_TRUE(h.locale.empty());
+    EXPECT_FALSE(h.from_dictionary);
+
+    const AreaJustification j;
+    const struct {
+        double value, expected;
+    } spacing[] = {{j.min_word_spacing, 100},     {j.desired_word_spacing, 100},
+                   {j.max_word_spacing, 100},     {j.min_letter_spacing, 0},
+                   {j.desired_letter_spacing, 0}, {j.max_letter_spacing, 0},
+                   {j.min_glyph_scaling, 100},    {j.desired_glyph_scaling, 100},
+                   {j.max_glyph_scaling, 100}};
+    for (const auto& c : spacing) EXPECT_EQ(c.value, c.expected);
+    EXPECT_EQ(j.single_word, "j");
+    EXPECT_FALSE(j.balance_ragged_lines);
+}
+
+TEST(CompositionDefaults, DefaultLineOnlyScalesByOne) {
+    const AreaTspan t;
+    EXPECT_EQ(t.glyph_scale, 1);
+    for (double v : {t.x, t.y, t.font_size, t.line_height, t.extra_word_spacing,
+                     t.extra_letter_spacing}) {
+        EXPECT_EQ(v, 0);
+    }
+    EXPECT_EQ(t.start, 0u);
+    EXPECT_EQ(t.end, 0u);
+    EXPECT_TRUE(t.text.empty() && t.text_anchor.empty());
+}
+
+TEST(CompositionDefaults, CopiesShareKinsokuLists) {
+    AreaParaAttrs a;
+    a.kinsoku.list_b = std::make_shared<const std::vector<char32_t>>(std::vector<char32_t>{U'、'});
+    const AreaParaAttrs b = a;
+    EXPECT_EQ(a.kinsoku.list_b.get(), b.kinsoku.list_b.get());
+}
+
+TEST(CompositionDefaults, HooksCountOnlyWhenBothAreSet) {
+    const auto measure = [](std::size_t, std::size_t, const AreaFont&) { return 1.0; };
+    AreaStyleHooks none;
+    AreaStyleHooks advance_only;
+    advance_only.span_advance = measure;
+    AreaStyleHooks size_only;
+    size_only.span_size = measure;
+    AreaStyleHooks both;
+    both.span_advance = measure;
+    both.span_size = measure;
+    EXPECT_FALSE(none.has_span_hooks());
+    EXPECT_FALSE(advance_only.has_span_hooks());
+    EXPECT_FALSE(size_only.has_span_hooks());
+    EXPECT_TRUE(both.has_span_hooks());
+}
+
+}  // namespace
+}  // namespace svgscene
