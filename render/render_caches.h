@@ -71,8 +71,10 @@ struct MeshCacheEntry {
 
 // The local box of an element (filled by local-bounds drawing).
 struct LocalBounds {
-    bool valid = false;
+    bool valid = false;  // false: unknown (paints outside its geometry, or no box)
     Rect box;
+    bool is_text = false;
+    std::uint64_t signature = 0;  // a text element's subtree signature, 0 otherwise
 };
 
 // A world box for culling; `valid` false means unknown (nothing is culled by it).

@@ -139,7 +139,10 @@ struct Ctx {
     // world boxes, no selection or paint-order filters.
     [[nodiscard]] Ctx instance_copy() const;
 
-    // Drawing of later kinds (declared_drawing.cpp): it draws nothing yet.
+    // The element's box in its own coordinates, through the bounds cache (local_bounds.cpp).
+    [[nodiscard]] LocalBounds node_local_bounds(const Node& node);
+
+    // Text elements (text_drawing.cpp).
     void draw_text_element(const Node& node, const Style& parent_style, const Mat3& matrix);
 
     // Mesh gradients (mesh_raster.cpp): paints the mesh over `box` inside `clip` at `opacity`;

@@ -1,6 +1,7 @@
 // The render pass: prepared index, pass context, the node dispatcher and paint order.
 #include <algorithm>
 
+#include "render/ancestor_index.h"
 #include "render/group_compositing.h"
 #include "render/render_context.h"
 #include "render/render_helpers.h"
@@ -205,6 +206,9 @@ RenderStats SceneRenderer::render(gfx::Canvas* canvas, const Rect* visible,
     ctx.bounds_cache = bounds_cache.get();
     ctx.document = document;
     ctx.guard = &guard;
+    AncestorIndex ancestors;
+    if (document) ancestors.root = &document->root;
+    ctx.ancestors = &ancestors;
     if (full && text_cache) ++text_cache->pass;
     stats.text_delta_count = incremental ? text_delta_count : -1;
     viewport_size(*root, ctx.viewport_width, ctx.viewport_height);

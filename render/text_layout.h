@@ -1,0 +1,62 @@
+#pragma once
+// Turning a `text` element and its `tspan`s into anchored chunks of styled runs for the text
+// engine: the positioning rules (x, y, dx, dy, rotate), the run record with its paints, and the
+// attribute readers the text engine shares for its own dx/dy handling.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "render/render_context.h"
+#include "render/style.h"
+#include "svgscene/core/node.h"
+#include "text/shaping/text_chunk.h"
+
+namespace svgscene {
+
+// The running state of one layout walk.
+struct TextPosition {
+    double x = 0;
+    double y = 0;
+    double chunk_baseline = 0;
+    double pending_offset = 0;  // horizontal offset waiting for the next run
+    std::vector<double> dx_list;
+    std::vector<double> dy_list;
+    std::int64_t char_index = 0;
+};
+
+// Appends chunks and runs for `element` (a text, tspan or textPath) and its descendants.
+// Nesting spends the pass's depth budget: tspans below the limit are left out with its note.
+void layout_text(Ctx& ctx, const Node& element, const Style& style,
+                 std::vector<TextChunk>& chunks, int& current, TextPosition& pos);
+
+[[nodiscard]] DrawnTextBlock make_text_run(Ctx& ctx, const Node& text_node, const Style& style);
+[[nodiscard]] gfx::Paint text_fill_paint(Ctx& ctx, const Style& style);
+[[nodiscard]] gfx::Paint text_stroke_paint(Ctx& ctx, const Style& style);
+// Null for none (a reference that is no gradient is noted "text-gradient").
+[[nodiscard]] std::shared_ptr<const gfx::Shader> text_gradient_shader(Ctx& ctx,
+                                                                      const std::string& id);
+
+// The attribute holds at least two numbers.
+[[nodiscard]] bool has_number_list_attr(const Node& node, std::string_view name);
+// A length: "%" against `percent_basis`, em units against `em`; absent or empty gives 0.
+[[nodiscard]] double length_attr(const Node& node, std::string_view name, double em,
+                                 double percent_basis);
+// Each white-space or comma separated token as `length_attr` converts it.
+[[nodiscard]] std::vector<double> length_list_attr(const Node& node, std::string_view name,
+                                                   double em, double percent_basis);
+// Names other pieces use for the same readers.
+[[nodiscard]] inline bool has_length_list(const Node& node, std::string_view name) {
+    return has_number_list_attr(node, name);
+}
+
+// Takes the per-character offsets of one run's text (one value per code point, from
+// `pos.char_index`) into the run's dx/dy lists; returns their sums and advances the index.
+struct CharOffsetSums {
+    double dx = 0;
+    double dy = 0;
+};
+CharOffsetSums take_run_char_offsets(const std::string& text, TextPosition& pos,
+                                     DrawnTextBlock& run);
+
+}  // namespace svgscene
