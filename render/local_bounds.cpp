@@ -8,6 +8,7 @@
 #include "render/render_helpers.h"
 #include "render/values.h"
 #include "svgscene/geometry/element_outline.h"
+#include "svgscene/index/hit_leaf_geometry.h"
 
 namespace svgscene {
 namespace {
@@ -18,19 +19,6 @@ bool is_text_kind(const Node& node) {
     if (node.element_kind == ElementKind::text) return true;
     return node.element_kind == ElementKind::other &&
            lower_ascii(std::string(local_name(node.name))) == "text";
-}
-
-bool is_shape(ElementKind k) {
-    switch (k) {
-        case ElementKind::path:
-        case ElementKind::rect:
-        case ElementKind::circle:
-        case ElementKind::ellipse:
-        case ElementKind::line:
-        case ElementKind::polyline:
-        case ElementKind::polygon: return true;
-        default: return false;
-    }
 }
 
 }  // namespace
@@ -51,7 +39,7 @@ LocalBounds Ctx::node_local_bounds(const Node& node) {
     }
     LocalBounds result;
     if (!may_paint_outside_bounds(node)) {
-        if (is_shape(node.element_kind)) {
+        if (is_shape_kind(node.element_kind)) {
             result.box = shape_path(node).bounds();
             result.valid = true;
         } else if (node.element_kind == ElementKind::image) {

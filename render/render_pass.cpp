@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "render/ancestor_index.h"
+#include "render/cull_bounds.h"
 #include "render/group_compositing.h"
 #include "render/render_context.h"
 #include "render/render_helpers.h"
@@ -23,13 +24,6 @@ bool is_nothing_name(const std::string& name) {
                        [&](const char* n) { return name == n; });
 }
 
-bool displayed(const Node& node) {
-    StyleDeclarations decl = parse_style_declarations(node.attr("style"));
-    auto it = decl.find("display");
-    if (it != decl.end()) return lower_ascii(it->second) != "none";
-    return node.attr("display") != "none";
-}
-
 // Viewport size of the root: its viewBox's width and height, else its width and height.
 void viewport_size(const Node& root, double& w, double& h) {
     std::vector<double> vb = read_number_list(root.attr("viewBox"));
@@ -43,6 +37,13 @@ void viewport_size(const Node& root, double& w, double& h) {
 }
 
 }  // namespace
+
+bool node_displayed(const Node& node) {
+    StyleDeclarations decl = parse_style_declarations(node.attr("style"));
+    auto it = decl.find("display");
+    if (it != decl.end()) return lower_ascii(it->second) != "none";
+    return node.attr("display") != "none";
+}
 
 const Node* Ctx::node_by_id(const std::string& id) const {
     if (id.empty() || !ids) return nullptr;
@@ -208,6 +209,7 @@ RenderStats SceneRenderer::render(gfx::Canvas* canvas, const Rect* visible,
     ctx.guard = &guard;
     AncestorIndex ancestors;
     if (document) ancestors.root = &document->root;
+    if (incremental && !text_deltas.empty()) ancestors.memo = &text_deltas;
     ctx.ancestors = &ancestors;
     if (full && text_cache) ++text_cache->pass;
     stats.text_delta_count = incremental ? text_delta_count : -1;
@@ -263,10 +265,11 @@ void SceneRenderer::draw_node(Ctx& ctx, const Node& node, const Style& parent_st
                               const Mat3& parent_world, int use_depth) {
     if (!node.is_element()) return;
     if (ctx.visible && ctx.cull && ctx.cull_bounds) {
-        // World boxes come from the cull-bounds table; a node without one counts as unknown.
-        auto it = ctx.cull_bounds->find(node.nid);
-        if (it != ctx.cull_bounds->end() && it->second.valid) {
-            const Rect& b = it->second.box;
+        // World boxes come from the cull-bounds table, computed on first need.
+        const CullBounds cb =
+            subtree_cull_bounds(ctx, node, Mat3::concat(parent_world, local_transform(node)));
+        if (cb.valid) {
+            const Rect& b = cb.box;
             const Rect& v = *ctx.visible;
             if (b.is_empty() || b.right < v.left || b.left > v.right || b.bottom < v.top ||
                 b.top > v.bottom) {
@@ -295,7 +298,7 @@ void SceneRenderer::draw_node(Ctx& ctx, const Node& node, const Style& parent_st
         }
     } restore{ctx, saved_hash, ctx.display, ctx.recolouring, ctx.cull, ctx.min_outset};
 
-    if (!displayed(node)) return;
+    if (!node_displayed(node)) return;
     std::string id = node.attr("id");
     if (id == "ovra_guides_layer" || node.find_attr("data-ovra-guides-layer")) return;
     if (ctx.omit_screen_only && node.find_attr("data-ovra-screen-only")) return;

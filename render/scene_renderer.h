@@ -44,6 +44,12 @@ public:
                     const std::set<std::uint64_t>& touched) override;
     void invalidate(std::uint64_t node_id);
 
+    // Lets the next incremental pass keep the prepared index and re-measure only the given
+    // text elements. Each chain runs from the document root down to a changed text element
+    // through svg, g, a or switch elements. False (and nothing adopted) when the index is not
+    // valid or any change could reach other elements; the caller then renders in full.
+    bool adopt_text_delta(const std::vector<std::vector<const Node*>>& chains);
+
     RenderStats render(gfx::Canvas* canvas, const Rect* visible,
                        const std::unordered_set<std::uint64_t>* selection, int selection_mode,
                        const std::unordered_map<std::uint64_t, PaintOrderEntry>* order,
