@@ -14,7 +14,6 @@
 #include "render/values.h"
 #include "render/paint_value.h"
 #include "svgscene/geometry/element_outline.h"
-#include "svgscene/index/hit_leaf_geometry.h"
 
 namespace svgscene {
 namespace {
@@ -33,17 +32,6 @@ const Node* text_path_child(const Node& element) {
 
 std::uint64_t fnv_byte(std::uint64_t h, unsigned char b) {
     return (h ^ b) * 0x100000001b3ull;
-}
-
-// Lays the element out from its own x and y into `chunks`.
-void lay_out_element(Ctx& ctx, const Node& element, const Style& style,
-                     std::vector<TextChunk>& chunks) {
-    int current = -1;
-    TextPosition pos;
-    pos.x = node_x_or(element, 0);
-    pos.y = node_y_or(element, 0);
-    pos.chunk_baseline = pos.y;
-    layout_text(ctx, element, style, chunks, current, pos);
 }
 
 // The opacity layer of a text element; closes it on destruction.
@@ -299,7 +287,7 @@ void Ctx::draw_text_element(const Node& element, const Style& parent, const Mat3
         RenderStats* saved = stats;
         stats = &scratch;
         std::vector<TextChunk> measured;
-        lay_out_element(*this, element, style, measured);
+        layout_text_element(*this, element, style, measured);
         stats = saved;
         box = text_chunks_bounds(&engine, measured);
         if (!box.is_empty()) paint_box = &box;
@@ -327,7 +315,7 @@ void Ctx::draw_text_element(const Node& element, const Style& parent, const Mat3
         if (stats) ++stats->text_cache_misses;
     }
     std::vector<TextChunk> chunks;
-    lay_out_element(*this, element, style, chunks);
+    layout_text_element(*this, element, style, chunks);
     paint_box = nullptr;
     if (cacheable) {
         TextCacheEntry& entry = text_cache->entries[key];

@@ -359,4 +359,14 @@ void layout_text(Ctx& ctx, const Node& element, const Style& style,
     }
 }
 
+void layout_text_element(Ctx& ctx, const Node& element, const Style& style,
+                         std::vector<TextChunk>& chunks) {
+    int current = -1;
+    TextPosition pos;
+    pos.x = node_x_or(element, 0);
+    pos.y = node_y_or(element, 0);
+    pos.chunk_baseline = pos.y;
+    layout_text(ctx, element, style, chunks, current, pos);
+}
+
 }  // namespace svgscene

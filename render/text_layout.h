@@ -30,6 +30,10 @@ struct TextPosition {
 void layout_text(Ctx& ctx, const Node& element, const Style& style,
                  std::vector<TextChunk>& chunks, int& current, TextPosition& pos);
 
+// A whole text element laid out from its own x and y (0 when absent) into `chunks`.
+void layout_text_element(Ctx& ctx, const Node& element, const Style& style,
+                         std::vector<TextChunk>& chunks);
+
 [[nodiscard]] DrawnTextBlock make_text_run(Ctx& ctx, const Node& text_node, const Style& style);
 [[nodiscard]] gfx::Paint text_fill_paint(Ctx& ctx, const Style& style);
 [[nodiscard]] gfx::Paint text_stroke_paint(Ctx& ctx, const Style& style);
