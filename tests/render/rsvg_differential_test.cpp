@@ -5,11 +5,12 @@
 // `fr`, sweep and conical gradients (no SVG form); and where the reference differs: a pattern
 // viewBox whose aspect differs from its tile's (the reference shifts the content from where
 // the alignment puts it) and symbol content overflowing the instance box (it does not clip).
-// Not drawn yet: text. Filters and masks have their own table (filter_differential_test).
+// Filters and masks have their own table (filter_differential_test).
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "tests/gfx/font_test_config.h"
 #include "tests/render/rsvg_reference.h"
 
 namespace {
@@ -50,6 +51,31 @@ TEST(RsvgDifferential, PlainSvgAgreesWithTheReference) {
         if (!render_test::diff_with_reference(svg, c.name, kSize, dir, d)) continue;
         EXPECT_LT(d.mean, 2.0) << c.name;
         EXPECT_LT(d.far_share, 0.01) << c.name;
+    }
+}
+
+// Plain text in the Debian test fonts (both sides read the same font configuration).
+TEST(RsvgDifferential, PlainTextAgreesWithTheReference) {
+    if (!reference_available()) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    qv::test::use_test_fontconfig();
+    struct Case {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"text_plain", R"x(<text x="6" y="40" font-family="DejaVu Sans" font-size="22">Hamburg</text>)x"},
+        {"text_anchor_tspans", R"x(<text x="48" y="30" font-family="DejaVu Sans" font-size="16" text-anchor="middle">ab<tspan fill="crimson" font-weight="bold">cd</tspan></text><text x="90" y="70" font-family="DejaVu Serif" font-size="18" text-anchor="end">end</text>)x"},
+        {"text_positions", R"x(<text x="6" y="30" font-family="DejaVu Sans" font-size="16">one<tspan x="6" y="60">two</tspan><tspan dx="8" dy="10" fill="navy">three</tspan></text>)x"},
+        {"text_stroke_opacity", R"x(<text x="6" y="50" font-family="DejaVu Sans" font-size="30" fill="gold" stroke="black" stroke-width="1" opacity="0.6">Wq</text>)x"},
+    };
+    qv::test::TempDir dir;
+    for (const Case& c : cases) {
+        Diff d;
+        if (!render_test::diff_with_reference(render_test::svg_doc(c.body, kSize, kSize), c.name,
+                                              kSize, dir, d)) {
+            continue;
+        }
+        EXPECT_LT(d.mean, 1.0) << c.name;
+        EXPECT_LT(d.far_share, 0.005) << c.name;
     }
 }
 
