@@ -12,6 +12,8 @@
 #include "render/ancestor_index.h"
 #include "render/cull_bounds.h"
 #include "render/render_helpers.h"
+#include "render/text_bounds_measure.h"
+#include "svgscene/geometry/element_outline.h"
 #include "tests/gfx/font_test_config.h"
 #include "tests/render/render_fixture.h"
 
@@ -158,6 +160,38 @@ TEST(MixBytes, WordsThenBytes) {
     h *= 0x100000001B3ull;
     h ^= h >> 29;
     EXPECT_EQ(svgscene::mix_bytes(7, std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8)), h);
+}
+
+// Text measured by the renderer's own layout is culled too, and never where it would show.
+TEST(Culling, TextWithMeasuredBoundsCullsSafely) {
+    qv::test::use_test_fontconfig();
+    svgscene::install_text_bounds_hooks();
+    std::mt19937 rng(5);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    constexpr int kW = 160, kH = 120;
+    auto surface_a = gfx::Surface::create(kW, kH);
+    auto surface_b = gfx::Surface::create(kW, kH);
+    int culled_total = 0;
+    for (int round = 0; round < 30; ++round) {
+        std::string body;
+        for (int i = 0; i < 8; ++i) {
+            const char* anchors[] = {"start", "middle", "end"};
+            body += "<g transform=\"translate(" + std::to_string(pick(-40, 160)) + " " +
+                    std::to_string(pick(-20, 130)) + ")\"><text font-family=\"DejaVu Sans\" font-size=\"" +
+                    std::to_string(pick(6, 24)) + "\" text-anchor=\"" + anchors[pick(0, 2)] +
+                    "\"" + (pick(0, 3) == 0 ? " rotate=\"40\"" : "") + ">Wg<tspan dy=\"" +
+                    std::to_string(pick(-8, 8)) + "\" baseline-shift=\"super\">jy</tspan></text></g>";
+        }
+        const svgscene::Document doc = svgscene::parse_document(svg_doc(body, kW, kH));
+        const svgscene::Rect vis{double(pick(0, 60)), double(pick(0, 40)), double(pick(80, 160)),
+                                 double(pick(60, 120))};
+        const auto culled = draw(doc, true, vis, *surface_a);
+        draw(doc, false, vis, *surface_b);
+        EXPECT_EQ(pixels(*surface_a, kW, kH), pixels(*surface_b, kW, kH)) << body;
+        culled_total += culled.culled;
+    }
+    EXPECT_GT(culled_total, 20);
+    svgscene::set_text_bounds_hook(nullptr);
 }
 
 // --- typing -----------------------------------------------------------------------------
