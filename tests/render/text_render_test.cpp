@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -258,6 +259,51 @@ TEST_F(TextRender, OpacityLayerAndHiddenText) {
     auto r = render_test::render_svg(svg_doc(R"(<text x="5" y="30" opacity="0.5">Hi</text><text x="5" y="30" visibility="hidden">Hi</text>)", 60, 40), 60, 40);
     EXPECT_EQ(r.stats.opacity_layers, 1);
     EXPECT_EQ(r.stats.texts, 1);
+}
+
+TEST_F(TextRender, GradientOverTheTextBoxAndPaintFallbacks) {
+    // The gradient runs across the text's own box: red at its left end, blue at its right.
+    const auto r = render_test::render_svg(
+        svg_doc(R"x(<defs><linearGradient id="g"><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/></linearGradient></defs>)x"
+                R"x(<text x="40" y="40" font-family="DejaVu Sans" font-size="36" fill="url(#g)">IIIIIIIIII</text>)x", 200, 50),
+        200, 50);
+    EXPECT_EQ(r.stats.text_cache_misses, 0) << "a paint box bypasses the cache";
+    EXPECT_GE(r.stats.gradients, 1);
+    int left_red = 0, right_blue = 0;
+    for (int y = 10; y < 40; ++y) {
+        for (int x = 40; x < 60; ++x) {
+            const auto c = render_test::rgba(r.surface->pixel(x, y));
+            left_red += c.r > 150 && c.b < 100;
+        }
+        for (int x = 120; x < 200; ++x) {
+            const auto c = render_test::rgba(r.surface->pixel(x, y));
+            right_blue += c.b > 120 && c.r < 120 && c.g < 100;
+        }
+    }
+    EXPECT_GT(left_red, 10);
+    EXPECT_GT(right_blue, 10);
+
+    // A pattern reference is no gradient: the fallback colour paints and the pass notes it.
+    const auto p = render_test::render_svg(
+        svg_doc(R"x(<defs><pattern id="p" width="4" height="4"/></defs><text x="2" y="30" font-size="30" fill="url(#p) #00ff00">H</text>)x", 40, 40),
+        40, 40);
+    EXPECT_EQ(p.stats.notes.count("text-gradient"), 1u);
+    EXPECT_TRUE(render_test::near(darkest(*p.surface, 0, 0, 40, 40), 0xFF00FF00, 30));
+}
+
+TEST_F(TextRender, OutlineModeDrawsBlackWithoutStrokes) {
+    const auto r = render_test::render_svg(
+        svg_doc(R"x(<text x="2" y="30" font-size="30" fill="#ff0000" stroke="#00ff00" stroke-width="3">H</text>)x", 40, 40),
+        40, 40, 0xFFFFFFFF, [](svgscene::SceneRenderer& renderer) { renderer.outline_mode = true; });
+    bool coloured = false;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const auto c = render_test::rgba(r.surface->pixel(x, y));
+            coloured = coloured || std::abs(c.r - c.g) > 30 || std::abs(c.g - c.b) > 30;
+        }
+    }
+    EXPECT_FALSE(coloured);
+    EXPECT_TRUE(render_test::near(darkest(*r.surface, 0, 0, 40, 40), 0xFF000000, 30));
 }
 
 TEST_F(TextRender, DeepTspanNestDoesNotOverflow) {
