@@ -251,8 +251,21 @@ TEST_F(Typing, IncrementalPassesEqualFullPasses) {
             if (c.kind == svgscene::NodeKind::text) data = &c;
         }
         ASSERT_NE(data, nullptr);
-        if (rng() % 3 == 0 && data->raw.size() > 1) {
+        const unsigned action = rng() % 4;
+        if (action == 0 && data->raw.size() > 1) {
             data->raw.pop_back();  // deleted
+        } else if (action == 1 && data->raw.size() > 2) {
+            // A tspan split: the tail of the characters moves into a new coloured tspan. New
+            // nodes carry no node id, so they cannot collide with the document's ids.
+            svgscene::Document piece = svgscene::parse_document(
+                "<tspan fill=\"#c0c\">" + data->raw.substr(data->raw.size() / 2) + "</tspan>");
+            data->raw.resize(data->raw.size() / 2);
+            svgscene::Node tspan = piece.root.children.back();
+            tspan.nid = 0;
+            for (auto& c : tspan.children) c.nid = 0;
+            const std::size_t at = static_cast<std::size_t>(data - text.children.data()) + 1;
+            text.children.insert(text.children.begin() + static_cast<std::ptrdiff_t>(at),
+                                 std::move(tspan));
         } else {
             data->raw.push_back(static_cast<char>('a' + rng() % 26));  // typed
         }
