@@ -239,8 +239,15 @@ struct AreaRunKey {
 };
 
 struct AreaStyleHooks {
+    // The two span hooks: the advance of a story range and the largest size in it.
     std::function<double(std::size_t, std::size_t, const AreaFont&)> measure_range;
     std::function<double(std::size_t, std::size_t, const AreaFont&)> line_height;
+
+    // Both span hooks set; one alone does not count.
+    [[nodiscard]] bool has_span_hooks() const {
+        return static_cast<bool>(measure_range) && static_cast<bool>(line_height);
+    }
+
     std::function<AreaFont(std::size_t)> font_at;
     std::function<const AreaFont&(std::size_t)> font_ref_at;
     bool has_annotations = true;

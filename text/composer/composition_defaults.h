@@ -1,7 +1,8 @@
 #pragma once
-// The default records shared by area text's story model, paragraph composer, hyphenation and
-// table projection: hyphenation and justification settings, the per-paragraph attribute record,
-// the default output line, and the composer's measuring hooks.
+// The default records shared by area text's story model, paragraph composer and table
+// projection: hyphenation and justification settings and the per-paragraph attribute record.
+// The output line, tab stops, list markers, kinsoku settings and the measuring hooks are the
+// composer's value records (area_types.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "text/shaping/area_font.h"
+#include "text/composer/area_types.h"
 
 namespace svgscene {
 
@@ -44,37 +45,6 @@ struct AreaJustification {
     bool balance_ragged_lines = false;  // "jbr"
 };
 
-// One tab stop of a paragraph.
-struct AreaTabStop {
-    double position = 0;        // points
-    std::string alignment;      // the tab's alignment code
-    std::string leader;
-    std::string align_char;
-};
-
-// A paragraph's list marker (bullet or number) as measured for composition.
-struct AreaListMarker {
-    std::string text;
-    double width = 0;           // points
-    bool flag = true;
-    std::string alignment = "l";  // "c", "r" or "l"
-};
-
-// A paragraph's kinsoku (line-start and line-end prohibition) settings. The four character
-// lists are shared and immutable; copies of the record share them.
-struct AreaKinsoku {
-    using CodeList = std::shared_ptr<const std::vector<char32_t>>;
-    std::int32_t type = 0;       // "kst"
-    std::int32_t hang_type = 0;  // "ksh"
-    bool b = true;               // "ksb"
-    bool r = true;               // "ksr"
-    bool s = false;              // "kss"
-    CodeList list_b;             // null when empty
-    CodeList list_e;
-    CodeList list_s;
-    CodeList list_h;
-};
-
 // What the composer reads for one paragraph: these defaults, then the area's values, then the
 // paragraph's override.
 struct AreaParaAttrs {
@@ -106,43 +76,14 @@ struct AreaParaAttrs {
     bool keep_with_previous = false;       // "kwp"
     std::int32_t break_page_parity = 0;    // "bp": 1 odd page, 2 even page
     std::int32_t break_kind = 2;           // "bk": 1 next column, 2 next frame, 3 next page
-    AreaListMarker list_marker;
+    AreaListMarker list_marker{"", 0, true, "l"};
     bool first_of_span_group = false;      // "sbk"
     std::int32_t grid_alignment = 0;       // "ga"
     bool grid_align_first_line_only = false;  // "gaf"
     std::int32_t grid_gyoudori = 0;        // "gy"
     bool paragraph_gyoudori = false;       // "pgy"
     bool cjk_grid_tracking = false;        // "cgt"
-    AreaKinsoku kinsoku;
-};
-
-// One composed line. Every number is 0, text and list empty and flag false, except the glyph
-// scale, which is 1 (no scaling).
-struct AreaTspan {
-    double x = 0;
-    double y = 0;
-    std::string text_anchor;
-    std::string text;
-    std::size_t start = 0;  // story offsets of the line's text
-    std::size_t end = 0;
-    double font_size = 0;
-    double line_height = 0;
-    double extra_word_spacing = 0;
-    double extra_letter_spacing = 0;
-    double glyph_scale = 1;
-};
-
-// The composer's measuring hooks; an unset hook is an empty function.
-struct AreaStyleHooks {
-    // (story start, story end, font) -> advance width of the range, inline objects included.
-    std::function<double(std::size_t, std::size_t, const AreaFont&)> span_advance;
-    // (story start, story end, font) -> largest size in the range, or the font's own size.
-    std::function<double(std::size_t, std::size_t, const AreaFont&)> span_size;
-
-    // Both hooks set; one alone does not count.
-    [[nodiscard]] bool has_span_hooks() const {
-        return static_cast<bool>(span_advance) && static_cast<bool>(span_size);
-    }
+    KinsokuSpec kinsoku;  // "kst", "ksh", "ksb", "ksr", "kss" and the four lists
 };
 
 }  // namespace svgscene

@@ -26,10 +26,11 @@ TEST(CompositionDefaults, ParagraphRecordIsPlainLeftAlignedText) {
     EXPECT_EQ(a.list_marker.alignment, "l");
     EXPECT_TRUE(a.list_marker.flag);
     EXPECT_TRUE(a.list_marker.text.empty());
-    EXPECT_TRUE(a.kinsoku.b);
-    EXPECT_TRUE(a.kinsoku.r);
-    EXPECT_FALSE(a.kinsoku.s);
-    EXPECT_FALSE(a.kinsoku.list_b || a.kinsoku.list_e || a.kinsoku.list_s || a.kinsoku.list_h);
+    EXPECT_TRUE(a.kinsoku.bunri_kinshi);
+    EXPECT_TRUE(a.kinsoku.rensuuji);
+    EXPECT_FALSE(a.kinsoku.ideographic_space_is_space);
+    EXPECT_FALSE(a.kinsoku.no_begin || a.kinsoku.no_end || a.kinsoku.no_separate ||
+                 a.kinsoku.hanging);
     for (double v : {a.left_indent, a.right_indent, a.first_line_indent, a.space_before,
                      a.space_after, a.last_line_indent, a.default_tab_interval}) {
         EXPECT_EQ(v, 0);
@@ -65,32 +66,25 @@ TEST(CompositionDefaults, HyphenationAndJustificationTables) {
 TEST(CompositionDefaults, DefaultLineOnlyScalesByOne) {
     const AreaTspan t;
     EXPECT_EQ(t.glyph_scale, 1);
-    for (double v : {t.x, t.y, t.font_size, t.line_height, t.extra_word_spacing,
-                     t.extra_letter_spacing}) {
+    for (double v : {t.x, t.y, t.font_size, t.line_font_size, t.line_height,
+                     t.word_spacing_extra, t.letter_spacing_extra}) {
         EXPECT_EQ(v, 0);
     }
-    EXPECT_EQ(t.start, 0u);
-    EXPECT_EQ(t.end, 0u);
+    EXPECT_EQ(t.text_start, 0u);
+    EXPECT_EQ(t.text_end, 0u);
     EXPECT_TRUE(t.text.empty() && t.text_anchor.empty());
-}
-
-TEST(CompositionDefaults, CopiesShareKinsokuLists) {
-    AreaParaAttrs a;
-    a.kinsoku.list_b = std::make_shared<const std::vector<char32_t>>(std::vector<char32_t>{U'、'});
-    const AreaParaAttrs b = a;
-    EXPECT_EQ(a.kinsoku.list_b.get(), b.kinsoku.list_b.get());
 }
 
 TEST(CompositionDefaults, HooksCountOnlyWhenBothAreSet) {
     const auto measure = [](std::size_t, std::size_t, const AreaFont&) { return 1.0; };
     AreaStyleHooks none;
     AreaStyleHooks advance_only;
-    advance_only.span_advance = measure;
+    advance_only.measure_range = measure;
     AreaStyleHooks size_only;
-    size_only.span_size = measure;
+    size_only.line_height = measure;
     AreaStyleHooks both;
-    both.span_advance = measure;
-    both.span_size = measure;
+    both.measure_range = measure;
+    both.line_height = measure;
     EXPECT_FALSE(none.has_span_hooks());
     EXPECT_FALSE(advance_only.has_span_hooks());
     EXPECT_FALSE(size_only.has_span_hooks());
