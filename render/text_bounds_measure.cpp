@@ -10,6 +10,7 @@
 #include "render/text_drawing.h"
 #include "render/text_layout.h"
 #include "svgscene/geometry/element_outline.h"
+#include "text/shaping/text_chunks.h"
 
 namespace svgscene {
 namespace {
@@ -32,6 +33,8 @@ bool measure_text_bounds_in_chain(const Node& root, const Node& node,
                                   const std::vector<const Node*>& chain, Rect& box) {
     (void)root;
     if (chain.empty() || chain.back() != &node) return false;
+    // Text on a path draws along another element's outline: its box is not the layout's.
+    if (text_path_child(node)) return false;
     TextEngine& engine = shared_text_engine();
     if (!engine.is_usable()) return false;
     Style style;

@@ -11,7 +11,8 @@ namespace svgscene {
 
 // The element's box in its own coordinates, styled along `chain` (document root first, the
 // element last). False when nothing can be measured, or when the layout holds what the box
-// does not follow (per-character offset lists): the box is then unknown, never too small.
+// does not follow (per-character offset lists, text on a path): the box is then unknown, never
+// too small.
 bool measure_text_bounds_in_chain(const Node& root, const Node& node,
                                   const std::vector<const Node*>& chain, Rect& box);
 // The same, finding the chain by a walk from the root.

@@ -14,6 +14,8 @@
 #include "render/values.h"
 #include "render/paint_value.h"
 #include "svgscene/geometry/element_outline.h"
+#include "text/shaping/text_chunks.h"
+#include "text/shaping/text_path_geom.h"
 
 namespace svgscene {
 namespace {
@@ -21,13 +23,6 @@ namespace {
 bool is_tspan(const Node& node) {
     return node.element_kind == ElementKind::tspan ||
            lower_ascii(std::string(local_name(node.name))) == "tspan";
-}
-
-const Node* text_path_child(const Node& element) {
-    for (const Node& c : element.children) {
-        if (c.is_element() && lower_ascii(std::string(local_name(c.name))) == "textpath") return &c;
-    }
-    return nullptr;
 }
 
 std::uint64_t fnv_byte(std::uint64_t h, unsigned char b) {
@@ -172,12 +167,37 @@ bool draw_greeked_chunk(Ctx& ctx, const TextChunk& chunk, TextEngine* engine) {
     return true;
 }
 
-bool draw_text_on_path(Ctx& ctx, const Node&, const Style&, const Node& text_path, TextEngine&) {
+bool draw_text_on_path(Ctx& ctx, const Node& element, const Style& style, const Node& text_path,
+                       TextEngine& engine) {
     std::string ref = text_path.href();
     if (!ref.empty() && ref.front() == '#') ref.erase(0, 1);
-    if (ref.empty() || !ctx.node_by_id(ref)) return false;
-    // Placing glyphs along a path waits for the text engine's path sampler.
-    return false;
+    if (ref.empty()) return false;
+    const Node* target = ctx.node_by_id(ref);
+    if (!target) return false;
+    const TextPathGeom geom = text_path_geom(*target);
+    if (!(geom.total_length > 0)) return false;
+    Style tp;
+    cascade_style(tp, style, text_path);
+
+    Rect box = map_rect(shape_path(*target).bounds(), local_transform(*target));
+    if (!ctx.outline_mode && !box.is_empty()) ctx.paint_box = &box;
+    std::vector<TextChunk> chunks;
+    int current = -1;
+    TextPosition pos;
+    layout_text(ctx, text_path, tp, chunks, current, pos);
+    ctx.paint_box = nullptr;
+
+    TextChunk all;
+    for (TextChunk& c : chunks) {
+        for (DrawnTextBlock& run : c.spans) all.spans.push_back(std::move(run));
+    }
+    if (!all.spans.empty()) {
+        const TextPathOpts opts = TextPathOpts::parse(text_path, geom.total_length, tp.text_anchor);
+        TextOpacityLayer layer(ctx, element);
+        const int count = engine.collect_runs(ctx.canvas, all, geom, opts, nullptr, nullptr);
+        if (count > 0 && ctx.stats) ++ctx.stats->texts;
+    }
+    return true;  // text on a path is neither cached nor greeked
 }
 
 void draw_text_chunks(Ctx& ctx, const Node& element, std::vector<TextChunk>& chunks,

@@ -18,8 +18,8 @@ void draw_text_chunks(Ctx& ctx, const Node& element, std::vector<TextChunk>& chu
                       TextEngine& engine, double scale, TextCacheEntry* entry);
 // Grey bar over the chunk's x-height; false when nothing could be measured or drawn.
 bool draw_greeked_chunk(Ctx& ctx, const TextChunk& chunk, TextEngine* engine);
-// Text on a path needs the text engine's path sampler, which is not available yet: false, so
-// the element is drawn from its other children.
+// Text along the path a `textPath` names, with the paint box of that path; false (the element
+// is then drawn from its other children) when the reference is empty, unknown or has no length.
 bool draw_text_on_path(Ctx& ctx, const Node& element, const Style& style, const Node& text_path,
                        TextEngine& engine);
 

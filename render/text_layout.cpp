@@ -107,27 +107,6 @@ std::vector<double> length_list_attr(const Node& node, std::string_view name, do
     return out;
 }
 
-CharOffsetSums take_run_char_offsets(const std::string& text, TextPosition& pos,
-                                     DrawnTextBlock& run) {
-    CharOffsetSums sums;
-    std::int64_t i = 0;
-    for (const char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;  // continuation byte
-        const std::int64_t k = pos.char_index + i;
-        if (k >= 0 && k < static_cast<std::int64_t>(pos.dx_list.size())) {
-            run.dx.push_back(pos.dx_list[static_cast<std::size_t>(k)]);
-            sums.dx += run.dx.back();
-        }
-        if (k >= 0 && k < static_cast<std::int64_t>(pos.dy_list.size())) {
-            run.dy.push_back(pos.dy_list[static_cast<std::size_t>(k)]);
-            sums.dy += run.dy.back();
-        }
-        ++i;
-    }
-    pos.char_index += i;
-    return sums;
-}
-
 std::shared_ptr<const gfx::Shader> text_gradient_shader(Ctx& ctx, const std::string& id) {
     const Node* target = ctx.node_by_id(id);
     if (!target || (target->element_kind != ElementKind::linear_gradient &&
@@ -284,15 +263,11 @@ void layout_text(Ctx& ctx, const Node& element, const Style& style,
     const double dy = dy_list ? 0 : length_attr(element, "dy", em, ctx.viewport_height);
 
     const bool swap_lists = dx_list || dy_list;
-    std::vector<double> saved_dx, saved_dy;
-    std::int64_t saved_index = 0;
+    CharOffsetState saved;
     if (swap_lists) {
-        saved_dx.swap(pos.dx_list);
-        saved_dy.swap(pos.dy_list);
-        saved_index = pos.char_index;
-        pos.char_index = 0;
-        if (dx_list) pos.dx_list = length_list_attr(element, "dx", em, ctx.viewport_width);
-        if (dy_list) pos.dy_list = length_list_attr(element, "dy", em, ctx.viewport_height);
+        std::swap(saved, pos.offsets);
+        if (dx_list) pos.offsets.dx = length_list_attr(element, "dx", em, ctx.viewport_width);
+        if (dy_list) pos.offsets.dy = length_list_attr(element, "dy", em, ctx.viewport_height);
     }
 
     const bool has_x = has_value(element, "x");
@@ -329,10 +304,11 @@ void layout_text(Ctx& ctx, const Node& element, const Style& style,
                     run.shift_length -= d;
                 }
             }
-            if (!pos.dx_list.empty() || !pos.dy_list.empty()) {
-                const CharOffsetSums sums = take_run_char_offsets(run.text, pos, run);
-                pos.pending_offset += sums.dx;
-                pos.y += sums.dy;
+            if (!pos.offsets.dx.empty() || !pos.offsets.dy.empty()) {
+                double dx_sum = 0, dy_sum = 0;
+                take_char_offsets(pos.offsets, run.text, run.dx, run.dy, dx_sum, dy_sum);
+                pos.pending_offset += dx_sum;
+                pos.y += dy_sum;
             }
             chunks[static_cast<std::size_t>(current)].spans.push_back(std::move(run));
             if (ctx.text_collector) {
@@ -352,11 +328,7 @@ void layout_text(Ctx& ctx, const Node& element, const Style& style,
         }
     }
 
-    if (swap_lists) {
-        pos.dx_list.swap(saved_dx);
-        pos.dy_list.swap(saved_dy);
-        pos.char_index = saved_index;
-    }
+    if (swap_lists) std::swap(saved, pos.offsets);
 }
 
 void layout_text_element(Ctx& ctx, const Node& element, const Style& style,

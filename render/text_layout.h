@@ -11,6 +11,7 @@
 #include "render/style.h"
 #include "svgscene/core/node.h"
 #include "text/shaping/text_chunk.h"
+#include "text/shaping/text_chunks.h"
 
 namespace svgscene {
 
@@ -20,9 +21,7 @@ struct TextPosition {
     double y = 0;
     double chunk_baseline = 0;
     double pending_offset = 0;  // horizontal offset waiting for the next run
-    std::vector<double> dx_list;
-    std::vector<double> dy_list;
-    std::int64_t char_index = 0;
+    CharOffsetState offsets;    // per-character dx/dy lists in force and the next index
 };
 
 // Appends chunks and runs for `element` (a text, tspan or textPath) and its descendants.
@@ -54,13 +53,5 @@ void layout_text_element(Ctx& ctx, const Node& element, const Style& style,
     return has_number_list_attr(node, name);
 }
 
-// Takes the per-character offsets of one run's text (one value per code point, from
-// `pos.char_index`) into the run's dx/dy lists; returns their sums and advances the index.
-struct CharOffsetSums {
-    double dx = 0;
-    double dy = 0;
-};
-CharOffsetSums take_run_char_offsets(const std::string& text, TextPosition& pos,
-                                     DrawnTextBlock& run);
 
 }  // namespace svgscene

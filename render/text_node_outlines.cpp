@@ -5,7 +5,9 @@
 #include "render/text_layout.h"
 #include "render/values.h"
 #include "svgscene/index/hit_leaf_geometry.h"
+#include "text/shaping/text_chunks.h"
 #include "text/shaping/text_engine.h"
+#include "text/shaping/text_path_geom.h"
 #include "text/shaping/text_outlines.h"
 
 namespace svgscene {
@@ -26,12 +28,39 @@ std::vector<TextNodeOutline> text_outlines(const Node& document_root, const Node
         !style.visible) {
         return out;
     }
-    for (const Node& c : text_element.children) {
-        if (c.is_element() && lower_ascii(std::string(local_name(c.name))) == "textpath") {
-            return out;  // text on a path needs the engine's path sampler
-        }
-    }
     std::vector<const Node*> collected;
+    if (const Node* text_path = text_path_child(text_element)) {
+        std::string ref = text_path->href();
+        if (!ref.empty() && ref.front() == '#') ref.erase(0, 1);
+        const Node* target = ref.empty() ? nullptr : ctx.node_by_id(ref);
+        if (!target) return out;
+        const TextPathGeom geom = text_path_geom(*target);
+        if (!(geom.total_length > 0)) return out;
+        Style tp;
+        cascade_style(tp, style, *text_path);
+        ctx.text_collector = &collected;
+        std::vector<TextChunk> chunks;
+        int current = -1;
+        TextPosition pos;
+        layout_text(ctx, *text_path, tp, chunks, current, pos);
+        ctx.text_collector = nullptr;
+        TextChunk all;
+        for (TextChunk& c : chunks) {
+            for (DrawnTextBlock& run : c.spans) all.spans.push_back(std::move(run));
+        }
+        if (all.spans.empty()) return out;
+        const TextPathOpts opts = TextPathOpts::parse(*text_path, geom.total_length, tp.text_anchor);
+        for (const TextOutline& o : engine.text_path_outlines(all, geom, opts)) {
+            std::string data = o.path.to_path_data();
+            if (data.empty()) continue;
+            const Node* source =
+                o.span_index >= 0 && static_cast<std::size_t>(o.span_index) < collected.size()
+                    ? collected[static_cast<std::size_t>(o.span_index)]
+                    : nullptr;
+            out.push_back({source, std::move(data), {}, {}});
+        }
+        return out;
+    }
     ctx.text_collector = &collected;
     std::vector<TextChunk> chunks;
     layout_text_element(ctx, text_element, style, chunks);

@@ -17,7 +17,7 @@ struct TextNodeOutline {
 };
 
 // Empty when nothing can be outlined: no usable engine, no svg root, the element not under it,
-// hidden text, or text on a path (which waits for the engine's path sampler).
+// hidden text, or a text path without a usable reference. Text on a path has no fill strings.
 [[nodiscard]] std::vector<TextNodeOutline> text_outlines(const Node& document_root,
                                                          const Node& text_element);
 // The name the edit commands use.

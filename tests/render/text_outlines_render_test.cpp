@@ -73,4 +73,18 @@ TEST_F(TextOutlines, SourcesHiddenTextAndOutsideTheRoot) {
     EXPECT_TRUE(svgscene::text_outlines(doc.root, nth_element(nth_element(root, 1), 0)).empty());
 }
 
+TEST_F(TextOutlines, TextOnAPathHasNoFillStrings) {
+    const svgscene::Document doc = svgscene::parse_document(svg_doc(
+        R"x(<defs><path id="p" d="M5 30 Q 50 0 95 30"/></defs><text font-size="14"><textPath href="#p">curve</textPath></text>)x", 100, 40));
+    const svgscene::Node& svg = nth_element(doc.root, 0);
+    const svgscene::Node& text = nth_element(svg, 1);
+    const auto outlines = svgscene::text_outlines(doc.root, text);
+    ASSERT_FALSE(outlines.empty());
+    for (const auto& o : outlines) {
+        EXPECT_TRUE(o.fill.empty());
+        EXPECT_TRUE(o.fill_opacity.empty());
+        EXPECT_EQ(o.source, &nth_element(text, 0).children[0]);
+    }
+}
+
 }  // namespace

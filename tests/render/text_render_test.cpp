@@ -306,6 +306,31 @@ TEST_F(TextRender, OutlineModeDrawsBlackWithoutStrokes) {
     EXPECT_TRUE(render_test::near(darkest(*r.surface, 0, 0, 40, 40), 0xFF000000, 30));
 }
 
+TEST_F(TextRender, TextOnAPathAndAMissingPath) {
+    // Along a vertical path the glyphs stand in a column near x = 20, not on the first baseline.
+    const auto r = render_test::render_svg(
+        svg_doc(R"x(<defs><path id="p" d="M20 5 L20 95"/></defs><text font-family="DejaVu Sans" font-size="14" fill="#0000ff"><textPath href="#p">HHHHHH</textPath></text>)x", 60, 100),
+        60, 100);
+    EXPECT_EQ(r.stats.texts, 1);
+    int column = 0, elsewhere = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            const bool ink = render_test::rgba(r.surface->pixel(x, y)).r < 128;
+            (x >= 2 && x <= 38 ? column : elsewhere) += ink ? 1 : 0;
+        }
+    }
+    EXPECT_GT(column, 100);
+    EXPECT_EQ(elsewhere, 0);
+
+    // A path reference that names nothing: the text's own children draw, the textPath is noted.
+    const auto m = render_test::render_svg(
+        svg_doc(R"x(<text x="2" y="30" font-size="24">H<textPath href="#none">lost</textPath></text>)x", 60, 40),
+        60, 40);
+    EXPECT_EQ(m.stats.texts, 1);
+    EXPECT_GE(m.stats.notes.at("text-advanced"), 1);
+    EXPECT_TRUE(render_test::near(darkest(*m.surface, 0, 0, 60, 40), 0xFF000000, 40));
+}
+
 TEST_F(TextRender, DeepTspanNestDoesNotOverflow) {
     std::string body = "<text x=\"5\" y=\"30\">";
     const int depth = 100000;
