@@ -2,7 +2,6 @@
 // use and symbol placement, and scenes whose instances nest, fan out or lead back to themselves.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 
 #include "render/markers.h"
@@ -194,13 +193,13 @@ TEST(Instances, FanOutAndCyclesFinishWithinTheBudget) {
          true},
     };
     for (const Case& c : cases) {
-        // A hang guard only: the work is bounded by the budget, not by time.
-        auto start = std::chrono::steady_clock::now();
+        // The work is bounded by the budget; a runaway pass would meet ctest's timeout.
         auto r = render_svg(svg_doc(c.body, 40, 40), 40, 40);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << c.name;
         EXPECT_LE(r.stats.uses + r.stats.markers, svgscene::DrawGuard::kInstanceBudget) << c.name;
         EXPECT_EQ(r.stats.notes.count(svgscene::kNoteInstanceBudget), c.budget_note ? 1u : 0u) << c.name;
-        if (c.budget_note) EXPECT_EQ(r.stats.notes[svgscene::kNoteInstanceBudget], 1) << c.name;
+        if (c.budget_note) {
+            EXPECT_EQ(r.stats.notes[svgscene::kNoteInstanceBudget], 1) << c.name;
+        }
         EXPECT_TRUE(r.cairo_ok) << c.name;
     }
 }
