@@ -58,12 +58,10 @@ void flush_nothing(png_structp) {}
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> Surface::encode_png() const {
+std::vector<std::uint8_t> Surface::read_rgba() const {
     cairo_surface_flush(surface_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);
     const int stride = cairo_image_surface_get_stride(surface_);
-    // Unpremultiplied RGBA rows, converted before libpng runs so that no C++ object lives
-    // across its longjmp.
     std::vector<std::uint8_t> rgba(std::size_t(width_) * height_ * 4);
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
@@ -82,6 +80,13 @@ std::optional<std::vector<std::uint8_t>> Surface::encode_png() const {
             out[3] = std::uint8_t(a);
         }
     }
+    return rgba;
+}
+
+std::optional<std::vector<std::uint8_t>> Surface::encode_png() const {
+    // Unpremultiplied RGBA rows, converted before libpng runs so that no C++ object lives
+    // across its longjmp.
+    std::vector<std::uint8_t> rgba = read_rgba();
     std::vector<png_bytep> rows(height_);
     for (int y = 0; y < height_; ++y) rows[y] = &rgba[std::size_t(y) * width_ * 4];
 

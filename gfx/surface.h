@@ -29,6 +29,8 @@ public:
     // The pixels as a PNG file (8-bit RGBA, unpremultiplied, all row filters, zlib level 6);
     // empty when encoding fails.
     std::optional<std::vector<std::uint8_t>> encode_png() const;
+    // The pixels as 8-bit RGBA, unpremultiplied, rows of width * 4 bytes top to bottom.
+    [[nodiscard]] std::vector<std::uint8_t> read_rgba() const;
 
     cairo_surface_t* cairo_surface() const { return surface_; }
 

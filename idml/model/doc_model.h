@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "idml/model/link_probe.h"
 #include "idml/model/page_item_model.h"
 #include "idml/model/part_node_ref.h"
 #include "idml/package/package_history.h"
@@ -152,6 +153,8 @@ public:
     [[nodiscard]] std::vector<PageItemModel> layers();
     [[nodiscard]] std::vector<PageModel> pages();
     void build_page_table();
+    // Every placed graphic of the spreads and master spreads, in part order (placed_graphics.cpp).
+    [[nodiscard]] PlacedGraphicList collect_pages();
     [[nodiscard]] std::int32_t page_index(const PageItemModel& page);
     [[nodiscard]] std::string page_name(const PageItemModel& page);
 

@@ -1,0 +1,166 @@
+// The command-line modes as a user runs them: the built quorvel, its exit code, its output.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "io/export/render_projection.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+Outcome run_quorvel(const std::vector<std::string>& args, const qv::test::TempDir& dir) {
+    std::string command = quoted(QUORVEL_BINARY);
+    for (const auto& a : args) command += " " + quoted(a);
+    command += " >" + quoted(dir.file("stdout")) + " 2>" + quoted(dir.file("stderr"));
+    const int status = std::system(command.c_str());
+    Outcome o;
+    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.out = slurp(dir.file("stdout"));
+    o.err = slurp(dir.file("stderr"));
+    return o;
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+const char* const kUsageHead = "usage: quorvel --pages  <doc.idml>\n";
+
+TEST(RenderMode, ArgumentGrammar) {
+    qv::test::TempDir dir;
+    const std::string junk = dir.file("junk.idml");
+    std::ofstream(junk) << "this is not a zip archive";
+    const std::string none = dir.file("absent.idml");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string err;  // the whole of standard error ("" when only the code matters)
+    };
+    const Case cases[] = {
+        {{}, 2, ""},
+        {{"--window"}, 2, ""},
+        {{"--pages"}, 1, "qv-render: --pages needs the path of an .idml document\n"},
+        {{"--info"}, 1, "qv-render: --info needs the path of an .idml document\n"},
+        {{"--render", junk, "--page"}, 1, "qv-render: --page needs a 1-based page number\n"},
+        {{"--render", junk, "--size"}, 1, "qv-render: --size needs a pixel size\n"},
+        {{"--render", junk, "--out"}, 1, "qv-render: --out needs a destination path\n"},
+        {{"--pages", junk, "--info", junk}, 1, "qv-render: only one of --pages / --info / --render\n"},
+        {{"--pages", junk, "--bogus"}, 1, "qv-render: unknown argument: --bogus\n"},
+        {{"--pages", junk, "--bogus", "--help"}, 1, "qv-render: unknown argument: --bogus\n"},
+        {{"--render", junk, "--page", "2", "--help"}, 2, ""},
+        {{"--pages", junk, "-h"}, 2, ""},
+        {{"--pages", none}, 1, "qv-render: cannot read " + none + "\n"},
+        // A damaged document reports its load error before any render check.
+        {{"--render", junk, "--page", "0", "--size", "abc"}, 1, ""},
+        // The mode option takes the next argument as the path, whatever it looks like.
+        {{"--pages", "--help"}, 1, "qv-render: cannot read --help\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run_quorvel(c.args, dir);
+        std::string shown;
+        for (const auto& a : c.args) shown += a + " ";
+        EXPECT_EQ(o.code, c.code) << shown << o.err;
+        if (c.code == 2) {
+            EXPECT_EQ(o.err.rfind(kUsageHead, 0), 0u) << shown;
+        }
+        if (!c.err.empty()) {
+            EXPECT_EQ(o.err, c.err) << shown;
+        }
+        EXPECT_TRUE(o.out.empty()) << shown;
+    }
+    const Outcome damaged = run_quorvel({"--render", junk, "--page", "0", "--size", "abc"}, dir);
+    EXPECT_EQ(damaged.err.rfind("qv-render: " + junk + " is not a readable IDML package: ", 0), 0u)
+        << damaged.err;
+}
+
+TEST(RenderMode, EmptyAndTruncatedDocumentsLeaveNoOutput) {
+    qv::test::TempDir dir;
+    const std::string empty = dir.file("empty.idml");
+    std::ofstream(empty).close();
+    const std::string out = dir.file("page.png");
+    Outcome o = run_quorvel({"--render", empty, "--page", "1", "--size", "256", "--out", out}, dir);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err, "qv-render: " + empty + " is empty\n");
+    EXPECT_FALSE(exists(out));
+
+    const std::string real = qv::test::real_idml_dir();
+    if (real.empty()) GTEST_SKIP() << "no real fixtures";
+    const std::string whole =
+        slurp(real + "/ElyaConrad__idml__Anuga_2025_Speaker_Template_1080x1350.idml");
+    const std::string cut = dir.file("cut.idml");
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    o = run_quorvel({"--render", cut, "--page", "1", "--size", "256", "--out", out}, dir);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err.rfind("qv-render: " + cut + " is not a readable IDML package: ", 0), 0u) << o.err;
+    EXPECT_FALSE(exists(out));
+}
+
+// The page and size checks run after loading, in the mode's order, with saturated numbers.
+TEST(RenderMode, RenderChecksAfterLoading) {
+    if (!qv::render_cli::projector_available()) GTEST_SKIP() << "the projector is not built yet";
+    const std::string real = qv::test::real_idml_dir();
+    if (real.empty()) GTEST_SKIP() << "no real fixtures";
+    const std::string doc = real + "/ElyaConrad__idml__Anuga_2025_Speaker_Template_1080x1350.idml";
+    qv::test::TempDir dir;
+    const std::string out = dir.file("page.png");
+    struct Case {
+        std::vector<std::string> extra;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--page", "1", "--size", "256"}, "qv-render: --render needs --out <file.png>\n"},
+        {{"--page", "0", "--out", out}, "qv-render: page 0 is outside 1..4\n"},
+        {{"--page", "99999999999", "--out", out}, "qv-render: page 2147483647 is outside 1..4\n"},
+        {{"--page", "-99999999999", "--out", out}, "qv-render: page -2147483648 is outside 1..4\n"},
+        {{"--size", "15", "--out", out}, "qv-render: --size 15 is outside 16..8192\n"},
+        {{"--size", "8193", "--out", out}, "qv-render: --size 8193 is outside 16..8192\n"},
+        {{"--size", "abc", "--out", out}, "qv-render: --size 0 is outside 16..8192\n"},
+        {{"--size", "99999999999", "--out", out}, "qv-render: --size 2147483647 is outside 16..8192\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--render", doc};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const Outcome o = run_quorvel(args, dir);
+        EXPECT_EQ(o.code, 1);
+        EXPECT_EQ(o.err, c.err);
+        EXPECT_FALSE(exists(out));
+    }
+    for (const char* size : {"16", "8192"}) {
+        const Outcome o = run_quorvel({"--render", doc, "--page", "2", "--size", size, "--out", out}, dir);
+        EXPECT_EQ(o.code, 0) << o.err;
+        EXPECT_NE(o.err.find("qv-render: immagini "), std::string::npos);
+        EXPECT_EQ(o.err.find("projection stats"), std::string::npos);
+        EXPECT_TRUE(exists(out));
+        std::remove(out.c_str());
+    }
+}
+
+}  // namespace
