@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/json_value.h"
 #include "io/export/render_projection.h"
 #include "tests/support/temp_dir.h"
 
@@ -161,6 +164,72 @@ TEST(RenderMode, RenderChecksAfterLoading) {
         EXPECT_TRUE(exists(out));
         std::remove(out.c_str());
     }
+}
+
+std::uint32_t be32(const std::string& s, std::size_t at) {
+    return (std::uint32_t(std::uint8_t(s[at])) << 24) | (std::uint32_t(std::uint8_t(s[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(s[at + 2])) << 8) | std::uint32_t(std::uint8_t(s[at + 3]));
+}
+
+// Every real document: --pages agrees with the index, --info is one JSON line with that many
+// pages and the ten image counters, and every page renders at size 256 to a PNG of the
+// expected size (a page the projection gives no size fails with the mode's own message).
+TEST(RenderMode, EveryRealDocument) {
+    if (!qv::render_cli::projector_available()) GTEST_SKIP() << "the projector is not built yet";
+    const std::string real = qv::test::real_idml_dir();
+    if (real.empty()) GTEST_SKIP() << "no real fixtures";
+    std::ifstream index(real + "/INDEX.tsv");
+    std::string line;
+    std::getline(index, line);
+    qv::test::TempDir dir;
+    const std::string out = dir.file("page.png");
+    int documents = 0;
+    while (std::getline(index, line)) {
+        std::vector<std::string> columns;
+        std::stringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');) columns.push_back(cell);
+        if (columns.size() < 6) continue;
+        const std::string doc = real + "/" + columns[0];
+        const Outcome pages = run_quorvel({"--pages", doc}, dir);
+        if (pages.code == 1) {
+            EXPECT_NE(pages.err.find(" is not a readable IDML package: "), std::string::npos) << doc;
+            continue;
+        }
+        ++documents;
+        ASSERT_EQ(pages.code, 0) << doc << pages.err;
+        EXPECT_EQ(pages.out, columns[5] + "\n") << doc;
+        const int count = std::atoi(pages.out.c_str());
+
+        const Outcome info = run_quorvel({"--info", doc}, dir);
+        ASSERT_EQ(info.code, 0) << doc;
+        ASSERT_EQ(info.out.find('\n'), info.out.size() - 1) << doc;
+        qvwin::JsonValue json;
+        std::string error;
+        ASSERT_TRUE(qvwin::JsonValue::parse(info.out, &json, &error)) << doc << error;
+        ASSERT_NE(json.find("pages"), nullptr);
+        EXPECT_EQ(json.find("pages")->elements.size(), std::size_t(count)) << doc;
+        ASSERT_NE(json.find("images"), nullptr);
+        EXPECT_EQ(json.find("images")->members.size(), 10u) << doc;
+
+        for (int i = 1; i <= count; ++i) {
+            const qvwin::JsonValue& page = json.find("pages")->elements[std::size_t(i - 1)];
+            const double w = page.find("w")->number, h = page.find("h")->number;
+            const Outcome r = run_quorvel({"--render", doc, "--page", std::to_string(i), "--size", "256",
+                                           "--out", out}, dir);
+            if (!(w > 0) || !(h > 0)) {
+                EXPECT_EQ(r.code, 1);
+                EXPECT_EQ(r.err, "qv-render: page " + std::to_string(i) + " has a non-positive size\n");
+                continue;
+            }
+            ASSERT_EQ(r.code, 0) << doc << " page " << i << ": " << r.err;
+            const std::string png = slurp(out);
+            const double scale = 256 / std::max(w, h);
+            EXPECT_EQ(be32(png, 16), std::uint32_t(std::max(std::round(w * scale), 1.0))) << doc << i;
+            EXPECT_EQ(be32(png, 20), std::uint32_t(std::max(std::round(h * scale), 1.0))) << doc << i;
+            std::remove(out.c_str());
+        }
+    }
+    EXPECT_GT(documents, 0);
 }
 
 }  // namespace
