@@ -22,6 +22,11 @@ FileAccess probe_file_access(const std::string& path) {
     return FileAccess::readable;
 }
 
+bool is_regular_file(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 int read_regular_file(const std::string& path, std::uint64_t max_bytes, std::string& out) {
     out.clear();
     if (path.empty()) return ENOENT;

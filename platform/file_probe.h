@@ -15,6 +15,9 @@ enum class FileAccess { readable, unreadable, missing };
 // opens for reading (opened without blocking and closed at once).
 [[nodiscard]] FileAccess probe_file_access(const std::string& path);
 
+// True when the path names a regular file (symbolic links followed).
+[[nodiscard]] bool is_regular_file(const std::string& path);
+
 // Reads a regular file whole into `out` when it holds at most `max_bytes`. 0 on success, else
 // an errno value (EFBIG when larger, EINVAL for anything but a regular file); `out` is empty
 // then.

@@ -15,6 +15,7 @@
 #include "io/export/colour_hooks.h"
 #include "io/export/raster_page.h"
 #include "io/export/render_link_probe.h"
+#include "platform/file_probe.h"
 #include "svgscene/core/xml_reader.h"
 
 namespace qv::render_cli {
@@ -247,7 +248,8 @@ bool write_file(const std::string& path, const std::string& bytes) {
     const bool ok = static_cast<bool>(file);
     file.close();
     if (!ok || file.fail()) {
-        std::remove(path.c_str());
+        // Only a partial file goes: a device or FIFO named as the output is never unlinked.
+        if (platform::is_regular_file(path)) std::remove(path.c_str());
         return false;
     }
     return true;
