@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "foundation/image_codec.h"
+#include "gfx/image_make.h"
 #include "idml/package/preview/preview_entry.h"
 #include "io/place/link_paths.h"
 #include "platform/file_probe.h"
@@ -59,19 +60,12 @@ std::shared_ptr<const gfx::Image> decode_raster_bytes(const std::uint8_t* bytes,
     ovraqv::DecodedImage decoded;
     if (!decode_image(bytes, count, max_side, &decoded)) return nullptr;
     if (decoded.width <= 0 || decoded.height <= 0) return nullptr;
-    auto image = std::make_shared<gfx::Image>();
-    image->width = static_cast<std::uint32_t>(decoded.width);
-    image->height = static_cast<std::uint32_t>(decoded.height);
-    const std::size_t n = std::size_t(image->width) * image->height;
-    if (decoded.pixels.size() < n * 4) return nullptr;
-    image->pixels.resize(n);
-    const std::uint8_t* p = decoded.pixels.data();
-    for (std::size_t i = 0; i < n; ++i, p += 4) {
-        const std::uint32_t a = p[3];
-        auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-        image->pixels[i] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
-    }
-    return image;
+    gfx::RgbaImage rgba;
+    rgba.width = static_cast<std::uint32_t>(decoded.width);
+    rgba.height = static_cast<std::uint32_t>(decoded.height);
+    if (decoded.pixels.size() < std::size_t(rgba.width) * rgba.height * 4) return nullptr;
+    rgba.pixels = std::move(decoded.pixels);
+    return gfx::make_image(rgba);
 }
 
 std::shared_ptr<const gfx::Image> decode_host_raster(const std::uint8_t* bytes, std::size_t count) {
