@@ -51,7 +51,7 @@ TEST(HostPlacedGraphics, VectorAndHostileLinks) {
     const std::string fifo = dir.file("pipe.png");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     qv::HostPlacedGraphics provider(256);
-    for (const std::string& link : {"file:/a/b.pdf", "file:/a/b.AI", "/x/y.eps", "file:/s.svg#page=2",
+    for (const char* link : {"file:/a/b.pdf", "file:/a/b.AI", "/x/y.eps", "file:/s.svg#page=2",
                                     "data:image/svg+xml;base64,PHN2Zy8+"}) {
         EXPECT_EQ(provider.classify_link(link), 1) << link;
         EXPECT_EQ(provider.raster_for_link(link, 1.0), nullptr) << link;
