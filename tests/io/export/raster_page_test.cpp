@@ -161,6 +161,27 @@ TEST(RasterPage, ThumbnailsAndCache) {
     EXPECT_EQ(cache.reuse_count, 2);
 }
 
+// A selection draws only the selected items; the page is cut to its rectangle.
+TEST(RasterPage, SelectionAndPageWindow) {
+    auto centre = [](const std::vector<std::string>& items, double x) {
+        RasterOptions options;
+        options.dpi = 72;
+        options.item_selfs = items;
+        PdfPageRect p = page(50, 50);
+        p.x = x;
+        int w = 0, h = 0;
+        double scale = 0;
+        auto surface = svgexport::render_page_raster(scene(), p, options, "", w, h, scale, nullptr,
+                                                     nullptr, nullptr);
+        EXPECT_NE(surface, nullptr);
+        return surface ? surface->pixel(25, 25) : 0u;
+    };
+    EXPECT_EQ(centre({}, 0), 0xFFFF0000u);
+    EXPECT_EQ(centre({"r"}, 0), 0xFFFF0000u);
+    EXPECT_EQ(centre({"other"}, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(centre({}, 200), 0xFFFFFFFFu);  // a page beside the rectangle
+}
+
 TEST(RasterPage, FileNames) {
     EXPECT_EQ(svgexport::page_file_name("out", "png", "3", 2), "out_03.png");
     EXPECT_EQ(svgexport::page_file_name("out", "png", "", 2), "out.png");
