@@ -190,7 +190,6 @@ bool load_document(const std::string& path, LoadedDocument& out, std::string& er
     out.pages = page_chrome(*out.model);
     if (out.pages.empty()) {
         error = path + " projects no page";
-        if (!projector_available()) error += " (the projector is not built yet)";
         return false;
     }
     return true;

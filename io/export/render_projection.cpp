@@ -1,20 +1,9 @@
 #include "io/export/render_projection.h"
 
-// The projector comes with its own layer; until it is part of the build the render mode loads
-// documents but has no pages to show.
-#if __has_include("projection/spreads/proxy_projector.h")
-#define QV_RENDER_HAS_PROJECTOR 1
 #include "projection/spreads/page_chrome.h"
 #include "projection/spreads/proxy_projector.h"
-#else
-#define QV_RENDER_HAS_PROJECTOR 0
-#endif
 
 namespace qv::render_cli {
-
-#if QV_RENDER_HAS_PROJECTOR
-
-bool projector_available() { return true; }
 
 std::vector<RenderPage> page_chrome(idml::DocModel& model) {
     std::vector<RenderPage> pages;
@@ -48,19 +37,5 @@ RenderProjection project_for_render(idml::DocModel& model, std::shared_ptr<idml:
     if (!result.ok) result.error = "the projection is empty";
     return result;
 }
-
-#else
-
-bool projector_available() { return false; }
-
-std::vector<RenderPage> page_chrome(idml::DocModel&) { return {}; }
-
-RenderProjection project_for_render(idml::DocModel&, std::shared_ptr<idml::LinkProbe>) {
-    RenderProjection result;
-    result.error = "the projector is not built yet";
-    return result;
-}
-
-#endif
 
 }  // namespace qv::render_cli

@@ -30,8 +30,6 @@ struct RenderProjection {
     std::int32_t images_without_frame = 0;
 };
 
-// False while the projector is not part of the build.
-[[nodiscard]] bool projector_available();
 // The page chrome with default projection options.
 [[nodiscard]] std::vector<RenderPage> page_chrome(idml::DocModel& model);
 // The projection with default options and `probe` as its link probe.

@@ -128,7 +128,6 @@ TEST(RenderMode, EmptyAndTruncatedDocumentsLeaveNoOutput) {
 
 // The page and size checks run after loading, in the mode's order, with saturated numbers.
 TEST(RenderMode, RenderChecksAfterLoading) {
-    if (!qv::render_cli::projector_available()) GTEST_SKIP() << "the projector is not built yet";
     const std::string real = qv::test::real_idml_dir();
     if (real.empty()) GTEST_SKIP() << "no real fixtures";
     const std::string doc = real + "/ElyaConrad__idml__Anuga_2025_Speaker_Template_1080x1350.idml";
@@ -175,7 +174,6 @@ std::uint32_t be32(const std::string& s, std::size_t at) {
 // pages and the ten image counters, and every page renders at size 256 to a PNG of the
 // expected size (a page the projection gives no size fails with the mode's own message).
 TEST(RenderMode, EveryRealDocument) {
-    if (!qv::render_cli::projector_available()) GTEST_SKIP() << "the projector is not built yet";
     const std::string real = qv::test::real_idml_dir();
     if (real.empty()) GTEST_SKIP() << "no real fixtures";
     std::ifstream index(real + "/INDEX.tsv");

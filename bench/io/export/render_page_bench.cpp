@@ -21,16 +21,7 @@ const char* const kDocuments[] = {"transpect__idml2xml__testdokument.idml",
 
 std::string path_of(int index) { return std::string(QV_FIXTURE_DIR) + "/idml/" + kDocuments[index]; }
 
-bool usable(benchmark::State& state) {
-    if (!qv::render_cli::projector_available()) {
-        state.SkipWithError("the projector is not built yet");
-        return false;
-    }
-    return true;
-}
-
 void BM_LoadDocument(benchmark::State& state) {
-    if (!usable(state)) return;
     for (auto _ : state) {
         qv::render_cli::LoadedDocument doc;
         std::string error;
@@ -43,7 +34,6 @@ void BM_LoadDocument(benchmark::State& state) {
 }
 
 void BM_ProjectDocument(benchmark::State& state) {
-    if (!usable(state)) return;
     qv::render_cli::LoadedDocument doc;
     std::string error;
     if (!qv::render_cli::load_document(path_of(int(state.range(0))), doc, error)) {
@@ -59,7 +49,6 @@ void BM_ProjectDocument(benchmark::State& state) {
 
 // Every page of the document rendered to PNG per iteration; reported as pages per second.
 void BM_RenderPagesPng(benchmark::State& state) {
-    if (!usable(state)) return;
     qv::render_cli::LoadedDocument doc;
     std::string error;
     if (!qv::render_cli::load_document(path_of(int(state.range(0))), doc, error)) {

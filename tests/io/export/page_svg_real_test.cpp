@@ -21,7 +21,6 @@ int shell(const std::string& command) {
 }
 
 TEST(PageSvgReal, FixturePageIsWellFormedAndDraws) {
-    if (!qv::render_cli::projector_available()) GTEST_SKIP() << "the projector is not built yet";
     const std::string real = qv::test::real_idml_dir();
     if (real.empty()) GTEST_SKIP() << "no real fixtures";
     if (shell("command -v xmllint >/dev/null && command -v rsvg-convert >/dev/null") != 0)
