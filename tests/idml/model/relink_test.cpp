@@ -50,7 +50,9 @@ TEST(LinkText, LocalPathsAndFileNames) {
         EXPECT_EQ(qv::link_uri_to_path(c.text), c.uri_path);
         std::string local = "untouched";
         EXPECT_EQ(qv::link_local_path(c.text, local), c.local_ok);
-        if (c.local_ok) EXPECT_EQ(local, c.local);
+        if (c.local_ok) {
+            EXPECT_EQ(local, c.local);
+        }
         EXPECT_EQ(qv::link_file_name(c.text), c.name);
     }
     EXPECT_EQ(idml::relative_file_uri_path(" file:Links/a%20b.jpg "), "Links/a b.jpg");

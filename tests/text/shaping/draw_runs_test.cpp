@@ -235,7 +235,10 @@ TEST_F(DrawRunsTest, VerticalCells) {
     // With the vert feature the font has its own vertical comma: only the ascender shift.
     const bool shifted = vertical_cell_matrix(engine, cell("\xe3\x80\x81", true), &m);
     EXPECT_EQ(shifted, std::fabs(g) > 1e-9);
-    if (shifted) EXPECT_TRUE(m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.e == 0 && std::fabs(m.f - g) < 1e-9);
+    if (shifted) {
+        EXPECT_TRUE(m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.e == 0 &&
+                    std::fabs(m.f - g) < 1e-9);
+    }
     // Without it the parenthesis turns by 90 degrees about the cell centre.
     ASSERT_TRUE(vertical_cell_matrix(engine, cell("\xef\xbc\x88", false), &m));
     EXPECT_NEAR(m.b, 1, 1e-9);

@@ -246,7 +246,9 @@ TEST(FlatBlocksReal, EveryStoryKeepsTheInvariants) {
                             ++contents;
                         else
                             ++markers;
-                        if (!r.content) EXPECT_EQ(r.text.size(), 3u);
+                        if (!r.content) {
+                            EXPECT_EQ(r.text.size(), 3u);
+                        }
                     }
                 }
                 EXPECT_EQ(length, td::block_text(b).size());
