@@ -123,6 +123,12 @@ public:
     // with the story text model, text/story/kinsoku_set_cache.cpp).
     [[nodiscard]] KinsokuSetDescription kinsoku_set_cached(const std::string& name);
 
+    // The kind of a stroke style reference (0 solid, 1 dashed or dotted, 2 striped, 3 another
+    // named style) with its dash or stripe numbers in `pattern` (defined with the story text
+    // model, text/story/decoration_paints.cpp).
+    [[nodiscard]] std::int32_t stroke_style_kind(const std::string& reference,
+                                                 std::vector<double>& pattern);
+
     // What the last story layout found.
     [[nodiscard]] bool story_overset(const std::string& story_self) const;
     [[nodiscard]] std::uint64_t story_overset_bytes(const std::string& story_self) const;
