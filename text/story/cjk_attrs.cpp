@@ -373,6 +373,12 @@ bool cjk_para_pairs(const std::string& text,
     failure.clear();
     CjkParaAttrs parsed;
     if (!parse_cjk_para_text(text, parsed, failure)) return false;
+    split_key_value_pairs(text, pairs);
+    return true;
+}
+
+void split_key_value_pairs(const std::string& text,
+                           std::vector<std::pair<std::string, std::string>>& pairs) {
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find(';', start);
@@ -387,7 +393,6 @@ bool cjk_para_pairs(const std::string& text,
         }
         start = end + 1;
     }
-    return true;
 }
 
 }  // namespace idml::proxy

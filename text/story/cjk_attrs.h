@@ -52,4 +52,9 @@ namespace idml::proxy {
                                   std::vector<std::pair<std::string, std::string>>& pairs,
                                   std::string& failure);
 
+// Appends the ";"-separated "key=value" pieces of a text, each side trimmed; empty pieces are
+// skipped.
+void split_key_value_pairs(const std::string& text,
+                           std::vector<std::pair<std::string, std::string>>& pairs);
+
 }  // namespace idml::proxy
