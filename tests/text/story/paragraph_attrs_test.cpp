@@ -12,7 +12,9 @@
 #include "idml/package/package_scene.h"
 #include "tests/idml/model/model_test_package.h"
 #include "tests/support/temp_dir.h"
+#include "tests/text/story/real_byline.h"
 #include "tests/text/story/real_stories.h"
+#include "text/story/cjk_list_attrs.h"
 #include "text/story/flat_blocks.h"
 
 namespace fx = qv::test::modelfx;
@@ -186,23 +188,10 @@ TEST(ParagraphAttrs, SpanColumnCodesAndDecorationEquality) {
 // Story u305 of the dimelords example: style "Naviga:Standard:byline-BYL byline", values read
 // off Resources/Styles.xml by hand.
 TEST(ParagraphAttrs, RealBylineParagraph) {
-    const std::string dir = qv::test::real_idml_dir();
-    const std::string path = dir + "/dimelords__idmllib__example.idml";
-    if (dir.empty() || !std::filesystem::exists(path)) GTEST_SKIP() << "no real IDML files here";
-    idml::PackageScene package;
-    ASSERT_TRUE(package.load(qv::test::read_file(path)).ok);
-    idml::DocModel model(&package);
-    const idml::StoryModel story = model.story_by_self("u305");
-    ASSERT_NE(story.node(), nullptr);
-    idml::StoryLedger ledger;
-    const auto blocks = idml::proxy::text_detail::flatten_blocks(*story.node(), ledger);
-    ASSERT_FALSE(blocks.empty());
-    ASSERT_FALSE(blocks[0].paragraphs.empty());
-    const auto& paragraph = blocks[0].paragraphs[0];
-    ASSERT_FALSE(paragraph.runs.empty());
-    const ResolvedParaAttrs r = idml::proxy::resolve_para_attrs(
-        model, {story.part, paragraph.paragraph_range},
-        {story.part, paragraph.runs[0].character_range}, 9);
+    qv::test::RealByline d;
+    if (!d.open()) GTEST_SKIP() << "no real IDML files here";
+    ASSERT_TRUE(d.model);
+    const ResolvedParaAttrs r = idml::proxy::resolve_para_attrs(*d.model, d.paragraph, d.run, 9);
     EXPECT_FALSE(r.auto_leading);
     EXPECT_DOUBLE_EQ(r.leading, 11.4);
     EXPECT_DOUBLE_EQ(r.space_before, 5.669);
