@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <thread>
 
 #include "idml/package/package_scene.h"
 #include "tests/idml/resources/resources_test_doc.h"
@@ -214,4 +215,29 @@ TEST(CharacterAttrs, EveryRealRunResolves) {
         });
     if (!any) GTEST_SKIP() << "no real IDML files here";
     EXPECT_GT(runs, 0u);
+}
+
+// Two threads resolving different stories of one warmed model give the sequential answers.
+TEST(CharacterAttrsThreads, TwoThreadsMatchTheSequentialResults) {
+    RunDoc a({"PointSize=\"9\" FillColor=\"Color/Red\" Underline=\"true\"", "RubyFlag=\"1\" RubyString=\"ka\""});
+    a.model->warm_caches();
+    const auto all = [&] {
+        std::vector<ResolvedTextAttrs> out;
+        for (int round = 0; round < 50; ++round)
+            for (std::size_t i = 0; i < 2; ++i) out.push_back(a.run(i));
+        return out;
+    };
+    const std::vector<ResolvedTextAttrs> sequential = all();
+    std::vector<ResolvedTextAttrs> first, second;
+    std::thread t1([&] { first = all(); });
+    std::thread t2([&] { second = all(); });
+    t1.join();
+    t2.join();
+    ASSERT_EQ(first.size(), sequential.size());
+    for (std::size_t i = 0; i < sequential.size(); ++i) {
+        EXPECT_TRUE(first[i].same_run_attrs(sequential[i]));
+        EXPECT_TRUE(second[i].same_run_attrs(sequential[i]));
+        EXPECT_EQ(first[i].fill_paint, sequential[i].fill_paint);
+        EXPECT_EQ(second[i].annotation_attrs != nullptr, sequential[i].annotation_attrs != nullptr);
+    }
 }
