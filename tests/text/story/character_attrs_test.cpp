@@ -241,3 +241,27 @@ TEST(CharacterAttrsThreads, TwoThreadsMatchTheSequentialResults) {
         EXPECT_EQ(second[i].annotation_attrs != nullptr, sequential[i].annotation_attrs != nullptr);
     }
 }
+
+TEST(CharacterAttrs, TextPreferencesOverTheirDefaults) {
+    qv::test::modelfx::Doc plain;
+    const idml::TextPreferences none = idml::read_text_preference(*plain.model);
+    EXPECT_FALSE(none.present);
+    EXPECT_DOUBLE_EQ(none.superscript_size, 58.3);
+    EXPECT_EQ(none.add_pages, "EndOfStory");
+    EXPECT_TRUE(none.smart_text_reflow);
+
+    qv::test::modelfx::Doc d(fx::with(
+        "Resources/Preferences.xml",
+        fx::preferences("<TextPreference SuperscriptSize=\"70\" SmallCap=\"nan\" "
+                        "TypographersQuotes=\"false\" ShowInvisibles=\"1\" AddPages=\"None\" "
+                        "FutureThing=\"x\"/>\n")));
+    const idml::TextPreferences p = idml::read_text_preference(*d.model);
+    EXPECT_TRUE(p.present);
+    EXPECT_EQ(p.superscript_size, 70);
+    EXPECT_DOUBLE_EQ(p.small_cap, 70);  // not a number: the default stays
+    EXPECT_FALSE(p.typographers_quotes);
+    EXPECT_FALSE(p.show_invisibles);  // only "true" and "false" are read
+    EXPECT_EQ(p.add_pages, "None");
+    ASSERT_EQ(p.other_attributes.size(), 1u);
+    EXPECT_EQ(p.other_attributes[0].first, "FutureThing");
+}
