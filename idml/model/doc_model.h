@@ -26,6 +26,9 @@ class PackageScene;
 class FontResolver;
 class PackageTransaction;
 struct KinsokuSetDescription;
+namespace proxy {
+struct ResolvedTextAttrs;
+}
 
 // The model's page table: every document page in document order with its name and number.
 struct PageTable {
@@ -122,6 +125,17 @@ public:
     // The description of a kinsoku set by name through a per-thread one-entry cache (defined
     // with the story text model, text/story/kinsoku_set_cache.cpp).
     [[nodiscard]] KinsokuSetDescription kinsoku_set_cached(const std::string& name);
+
+    // The kind of a stroke style reference (0 solid, 1 dashed or dotted, 2 striped, 3 another
+    // named style) with its dash or stripe numbers in `pattern` (defined with the story text
+    // model, text/story/decoration_paints.cpp).
+    [[nodiscard]] std::int32_t stroke_style_kind(const std::string& reference,
+                                                 std::vector<double>& pattern);
+    // Applies the font resolver's answer for (family, style) to a run's attributes: a
+    // substitute face, or the missing mark. Nothing changes while the document has no resolver
+    // (defined with the story text model, text/story/character_attrs.cpp).
+    void apply_font_resolution(proxy::ResolvedTextAttrs& attrs, const std::string& family,
+                               const std::string& style);
 
     // What the last story layout found.
     [[nodiscard]] bool story_overset(const std::string& story_self) const;

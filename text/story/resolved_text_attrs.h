@@ -141,6 +141,9 @@ struct ResolvedTextAttrs {
     [[nodiscard]] bool is_raised() const;
     [[nodiscard]] bool is_lowered() const;
     [[nodiscard]] bool is_small_caps() const;
+    // Whether two runs may be composed as one: every member that changes how the text is
+    // shaped or drawn is equal (numbers with ==, so two NaNs differ).
+    [[nodiscard]] bool same_run_attrs(const ResolvedTextAttrs& other) const;
 };
 
 // The composer's alignment code of a Justification value ("l" for anything unknown).

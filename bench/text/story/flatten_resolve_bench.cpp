@@ -1,6 +1,7 @@
 // Story flattening plus the cascade of the 78 character attributes for every range of a
 // generated 5 MB story whose character and paragraph styles sit in five-deep Based On chains,
-// beside a plain walk of the same tree that reads one attribute per range.
+// beside a plain walk of the same tree that reads one attribute per range, and the full
+// paragraph and run resolution of every range with and without a style memo for the batch.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +13,8 @@
 #include "idml/package/zip/zip_container.h"
 #include "text/story/attr_cascade.h"
 #include "text/story/character_attr_names.h"
+#include "text/story/character_attrs.h"
+#include "text/story/paragraph_attrs.h"
 #include "text/story/flat_blocks.h"
 
 namespace {
@@ -147,5 +150,47 @@ void BM_PlainWalkOneAttributePerRange(benchmark::State& state) {
     state.SetItemsProcessed(ranges);
 }
 BENCHMARK(BM_PlainWalkOneAttributePerRange)->Unit(benchmark::kMillisecond);
+
+// Every paragraph's composition settings and every run's attributes, as a layout pass asks for
+// them; `memo` says whether the pass holds a style memo for its batch.
+void resolve_every_range(benchmark::State& state, bool memo) {
+    BigDoc& d = big_doc();
+    const svgscene::Node* node = d.model ? d.story.node() : nullptr;
+    if (!node) {
+        state.SkipWithError("the generated package did not load");
+        return;
+    }
+    const idml::TextPreferences preferences = idml::read_text_preference(*d.model);
+    std::int64_t ranges = 0;
+    for (auto _ : state) {
+        std::unique_ptr<idml::StyleMemoScope> scope;
+        if (memo) scope = std::make_unique<idml::StyleMemoScope>(d.model.get());
+        idml::StoryLedger ledger;
+        for (const auto& block : idml::proxy::text_detail::flatten_blocks(*node, ledger)) {
+            for (const auto& paragraph : block.paragraphs) {
+                const idml::PartNodeRef para{d.story.part, paragraph.paragraph_range};
+                const idml::PartNodeRef first =
+                    paragraph.runs.empty() ? idml::PartNodeRef{}
+                                           : idml::PartNodeRef{d.story.part,
+                                                               paragraph.runs[0].character_range};
+                benchmark::DoNotOptimize(idml::proxy::resolve_para_attrs(*d.model, para, first, 12));
+                for (const auto& run : paragraph.runs) {
+                    benchmark::DoNotOptimize(idml::proxy::resolve_text_attrs(
+                        *d.model, preferences, para, {d.story.part, run.character_range}));
+                    ++ranges;
+                }
+            }
+        }
+    }
+    state.SetItemsProcessed(ranges);
+}
+
+void BM_ResolveParagraphAndRunAttrs(benchmark::State& state) { resolve_every_range(state, false); }
+BENCHMARK(BM_ResolveParagraphAndRunAttrs)->Unit(benchmark::kMillisecond);
+
+void BM_ResolveParagraphAndRunAttrsWithMemo(benchmark::State& state) {
+    resolve_every_range(state, true);
+}
+BENCHMARK(BM_ResolveParagraphAndRunAttrsWithMemo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
