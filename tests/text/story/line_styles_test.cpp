@@ -85,9 +85,11 @@ TEST(LineStyles, MergeEqualsAPerByteModel) {
         }
         ASSERT_EQ(got, model) << "round " << round;
         // Runs are maximal: neighbours never share a span.
-        for (std::size_t k = 1; k < runs.size(); ++k)
-            if (runs[k - 1].end == runs[k].start)
+        for (std::size_t k = 1; k < runs.size(); ++k) {
+            if (runs[k - 1].end == runs[k].start) {
                 EXPECT_NE(runs[k - 1].character_style, runs[k].character_style);
+            }
+        }
     }
 }
 
