@@ -48,8 +48,9 @@ protected:
     TextSessionInputs in;
     TextFont font;
     std::unique_ptr<TextEngine> engine;
-    TextEditor editor;
+    // The editor hands its grapheme table to the metrics when it goes: it must go first.
     TextSessionMetrics metrics;
+    TextEditor editor;
 };
 
 TEST_F(TextSessionTest, SingleLineStopsAnchorsAndRoundTrips) {
