@@ -1,6 +1,6 @@
 #pragma once
 // The master page that governs a page, and its counterpart on a parent master: the two
-// questions the text layer's Parts ask of the document model by these names.
+// questions the text layer asks of the document model.
 
 #include <cstdint>
 

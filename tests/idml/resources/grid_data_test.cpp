@@ -151,8 +151,12 @@ TEST(GridData, PatchChecksInOrder) {
     GridDataPatch view;
     view.GridView = "GridViewEnum";
     const std::string layout_text = validate_grid_patch(view, true);
-    EXPECT_EQ(layout_text.rfind("idml: <LayoutGridDataInformation> declares only FontStyle", 0), 0u);
-    EXPECT_EQ(layout_text.find("idml-specification"), std::string::npos);
+    EXPECT_EQ(layout_text,
+              "idml: <LayoutGridDataInformation> declares only FontStyle, PointSize, "
+              "CharacterAki, LineAki, HorizontalScale and VerticalScale \u2014 a layout grid "
+              "rules the page and does not align copy, so LineAlignment / GridAlignment / "
+              "CharacterAlignment / GridView / CharacterCountLocation / CharacterCountSize are "
+              "refused by name rather than written into an element with nowhere to keep them");
     EXPECT_TRUE(view.any());
     EXPECT_TRUE(view.touches_alignment());
     EXPECT_FALSE(GridDataPatch{}.any());
