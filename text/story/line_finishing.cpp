@@ -14,23 +14,6 @@ std::uint8_t direction_code(std::string_view text) {
     return 0;
 }
 
-std::vector<RunRange> overlapping_runs(const std::vector<std::uint64_t>& bounds,
-                                       std::uint64_t start, std::uint64_t end) {
-    std::vector<RunRange> out;
-    if (bounds.size() < 2 || start >= end) return out;
-    const auto first_after = std::upper_bound(bounds.begin(), bounds.end(), start);
-    if (first_after == bounds.end()) return out;
-    std::size_t r = first_after == bounds.begin()
-                        ? 0
-                        : static_cast<std::size_t>(first_after - bounds.begin()) - 1;
-    for (; r + 1 < bounds.size() && bounds[r] < end; ++r) {
-        const std::uint64_t s = std::max(bounds[r], start);
-        const std::uint64_t e = std::min(bounds[r + 1], end);
-        if (s < e) out.push_back({r, s, e});
-    }
-    return out;
-}
-
 const std::vector<std::uint8_t>& ParagraphLevelsCache::levels_for(
     std::string_view block_text, std::uint64_t position, std::uint8_t base,
     const std::vector<std::uint64_t>& run_bounds, const std::vector<RangeContext>& contexts) {
@@ -45,7 +28,7 @@ const std::vector<std::uint8_t>& ParagraphLevelsCache::levels_for(
     valid = true;
 
     std::vector<BidiOverride> overrides;
-    for (const RunRange& piece : overlapping_runs(run_bounds, start, end)) {
+    for (const svgscene::RunPiece& piece : svgscene::runs_overlapping(run_bounds, start, end)) {
         if (piece.run >= contexts.size()) continue;
         const std::uint8_t code = direction_code(contexts[piece.run].attrs.character_direction);
         if (code != 0) overrides.push_back({piece.start - start, piece.end - start, code});
@@ -128,7 +111,7 @@ KashidaPlan distribute_kashidas(std::string_view block_text, const std::vector<V
     static const std::string kTatweel = "\xD9\x80";
     for (std::size_t r = 0; r < runs.size(); ++r) {
         if (runs[r].level % 2 == 0) continue;
-        for (const RunRange& range : runs[r].ranges) {
+        for (const svgscene::RunPiece& range : runs[r].ranges) {
             if (range.run >= contexts.size()) continue;
             const ResolvedTextAttrs& attrs = contexts[range.run].attrs;
             if (attrs.kashidas == "KashidasOff") continue;
@@ -210,7 +193,7 @@ void finish_line(LayoutLine& line, std::uint64_t line_start, std::string_view bl
         v.start = runs[index].start + cache.start;
         v.end = runs[index].end + cache.start;
         v.level = runs[index].level;
-        v.ranges = overlapping_runs(run_bounds, v.start, v.end);
+        v.ranges = svgscene::runs_overlapping(run_bounds, v.start, v.end);
         line.visual_runs.push_back(std::move(v));
     }
     if (!line.rtl || !(line.extra_per_space > 0)) return;

@@ -19,11 +19,6 @@ namespace idml::proxy {
 // "LeftToRightDirection" 1, "RightToLeftDirection" 2, anything else 0.
 [[nodiscard]] std::uint8_t direction_code(std::string_view text);
 
-// The parts [start, end) of each run that overlap [start, end); run r spans
-// [bounds[r], bounds[r + 1]).
-[[nodiscard]] std::vector<RunRange> overlapping_runs(const std::vector<std::uint64_t>& bounds,
-                                                     std::uint64_t start, std::uint64_t end);
-
 // The bidirectional levels of the paragraph last asked for, reused while lines of that
 // paragraph ask with the same base direction.
 struct ParagraphLevelsCache {

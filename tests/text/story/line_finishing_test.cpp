@@ -119,7 +119,7 @@ TEST(LineFinishing, HebrewLineInARightToLeftParagraph) {
     EXPECT_EQ(line.visual_runs[0].level, 1u);
     EXPECT_EQ(line.visual_runs[0].start, 0u);
     EXPECT_EQ(line.visual_runs[0].end, 17u);
-    EXPECT_EQ(line.visual_runs[0].ranges, (std::vector<RunRange>{{0, 0, 17}}));
+    EXPECT_EQ(line.visual_runs[0].ranges, (std::vector<svgscene::RunPiece>{{0, 0, 17}}));
 }
 
 TEST(LineFinishing, MixedLatinAndArabicInVisualOrder) {
@@ -185,7 +185,7 @@ TEST(Kashidas, TheTwoBudgets) {
     run.start = 0;
     run.end = kBeh3.size();
     run.level = 1;
-    run.ranges = {{0, 0, kBeh3.size()}};
+    run.ranges = {svgscene::RunPiece{0, 0, kBeh3.size()}};
     // Budget 12: two candidates take two tatweels of width 3 each.
     KashidaPlan plan = distribute_kashidas(kBeh3, {run}, {context()}, fixed_width(3), 3, 4, 2);
     EXPECT_EQ(plan.count, 4u);
@@ -211,7 +211,7 @@ TEST(Kashidas, AHostileWidthFromTheFileStaysBounded) {
     VisualRun run;
     run.end = kBeh3.size();
     run.level = 1;
-    run.ranges = {{0, 0, kBeh3.size()}};
+    run.ranges = {svgscene::RunPiece{0, 0, kBeh3.size()}};
     for (double width : {1e18, std::numeric_limits<double>::infinity(), 1e300}) {
         // A tatweel a millionth of a point wide against a budget of 100 points.
         const KashidaPlan plan =
@@ -243,6 +243,4 @@ TEST(LineFinishing, DirectionCodes) {
     EXPECT_EQ(direction_code("LeftToRightDirection"), 1);
     EXPECT_EQ(direction_code("RightToLeftDirection"), 2);
     EXPECT_EQ(direction_code("DefaultDirection"), 0);
-    EXPECT_EQ(overlapping_runs({0, 3, 8}, 2, 5), (std::vector<RunRange>{{0, 2, 3}, {1, 3, 5}}));
-    EXPECT_TRUE(overlapping_runs({0, 3}, 4, 9).empty());
 }
