@@ -11,6 +11,7 @@
 #include "text/layout/block_runs.h"
 #include "text/layout/cell_pages.h"
 #include "text/story/flat_blocks.h"
+#include "text/story/list_markers.h"
 #include "text/story/resolved_text_attrs.h"
 
 namespace idml::proxy {
@@ -114,6 +115,7 @@ StoryFlowSetup StoryFlowBuilder::build(DocModel& model, const StoryModel& story,
         setup.plan = refusal("the story holds an anchored object");
         return setup;
     }
+    build_list_markers(model, *paragraphs, resolved, measure);
     if (probe.blocks_.empty()) {
         setup.plan = success(0);
         return setup;
@@ -140,10 +142,11 @@ StoryFlowSetup StoryFlowBuilder::build(DocModel& model, const StoryModel& story,
     CellAttrsTemplate& tmpl = probe.template_;
     tmpl.base_font = probe.runs_.empty() ? svgscene::AreaFont{} : probe.runs_.front().font;
     tmpl.paragraphs = paragraphs;
-    // One override per paragraph; the paragraph's own exceptions come with the composer's
-    // paragraph overrides.
-    tmpl.para_overrides =
-        std::make_shared<const std::vector<svgscene::AreaParaOverride>>(paragraphs->size());
+    auto overrides = std::make_shared<std::vector<svgscene::AreaParaOverride>>();
+    overrides->reserve(paragraphs->size());
+    for (const ResolvedParaAttrs& paragraph : *paragraphs)
+        overrides->push_back(paragraph.para_override());
+    tmpl.para_overrides = std::move(overrides);
     tmpl.hyphen_exceptions = exceptions;
     for (const FlowBlock& block : probe.blocks_)
         probe.block_align_.push_back(block_align(*paragraphs, block.paragraph_begin));
