@@ -33,12 +33,16 @@ struct LineRunRecord {
     std::vector<DiacriticAdjustment> diacritics;  // ordered by offset
 };
 
+// The part [start, end) of run `run` that a stretch of text overlaps, as the range measure
+// gives it.
+using RunRange = svgscene::RunPiece;
+
 // A run of one embedding level in visual order.
 struct VisualRun {
     std::uint64_t start = 0;  // byte offsets in the block text
     std::uint64_t end = 0;
     std::uint32_t level = 0;  // odd: right to left
-    std::vector<svgscene::RunPiece> ranges;  // runs overlapping [start, end)
+    std::vector<RunRange> ranges;  // runs overlapping [start, end)
     // One entry per tatweel inserted after that byte offset, ascending.
     std::vector<std::uint64_t> kashidas;
 };
