@@ -172,7 +172,7 @@ std::uint32_t be32(const std::string& s, std::size_t at) {
 
 // Every real document: --pages agrees with the index, --info is one JSON line with that many
 // pages and the ten image counters, and every page renders at size 256 to a PNG of the
-// expected size (a page the projection gives no size fails with the mode's own message).
+// expected size (pages written without geometry included).
 TEST(RenderMode, EveryRealDocument) {
     const std::string real = qv::test::real_idml_dir();
     if (real.empty()) GTEST_SKIP() << "no real fixtures";
@@ -214,11 +214,8 @@ TEST(RenderMode, EveryRealDocument) {
             const double w = page.find("w")->number, h = page.find("h")->number;
             const Outcome r = run_quorvel({"--render", doc, "--page", std::to_string(i), "--size", "256",
                                            "--out", out}, dir);
-            if (!(w > 0) || !(h > 0)) {
-                EXPECT_EQ(r.code, 1);
-                EXPECT_EQ(r.err, "qv-render: page " + std::to_string(i) + " has a non-positive size\n");
-                continue;
-            }
+            ASSERT_GT(w, 0) << doc << " page " << i;
+            ASSERT_GT(h, 0) << doc << " page " << i;
             ASSERT_EQ(r.code, 0) << doc << " page " << i << ": " << r.err;
             const std::string png = slurp(out);
             const double scale = 256 / std::max(w, h);
