@@ -39,8 +39,10 @@ inline bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-// Standard output and error pass through files in `dir`.
+// Standard output and error pass through files in `dir`. In a sanitizer build, undefined
+// behaviour in quorvel stops it with an error exit rather than a line nobody reads.
 inline QuorvelOutcome run_quorvel(const std::vector<std::string>& args, const TempDir& dir) {
+    ::setenv("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1", 0);
     std::string command = shell_quoted(QUORVEL_BINARY);
     for (const auto& a : args) command += " " + shell_quoted(a);
     command += " >" + shell_quoted(dir.file("stdout")) + " 2>" + shell_quoted(dir.file("stderr"));
