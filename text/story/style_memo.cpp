@@ -14,6 +14,7 @@ thread_local StyleMemo* t_designated = nullptr;
 
 void StyleMemo::rebind(DocModel* to_model, std::int32_t to_story_part) {
     model = to_model;
+    model_serial = to_model ? to_model->serial() : 0;
     story_part = to_story_part;
     primed = false;
     text_preferences = TextPreferences{};

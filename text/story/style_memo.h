@@ -94,6 +94,9 @@ struct StyleMemo {
     bool primed = false;
     TextPreferences text_preferences;  // the defaults until primed
     std::vector<std::shared_ptr<const CompositeFontPlan>> font_plans;  // empty until primed
+    // The bound model's serial: a memo that outlives its model must not take a new model opened
+    // at the same address for its own.
+    std::uint64_t model_serial = 0;
 
     // The six caches. The first holds answers about this story's ranges and is emptied each
     // time the memo is installed again for the same story; the other four keep style answers
@@ -111,7 +114,7 @@ struct StyleMemo {
     // Reads the document's text preferences and composite font plans once per binding.
     void prime();
     [[nodiscard]] bool bound_to(const DocModel* m, std::int32_t part) const {
-        return model != nullptr && model == m && story_part == part;
+        return model != nullptr && model == m && model_serial == m->serial() && story_part == part;
     }
 };
 

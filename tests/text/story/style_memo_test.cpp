@@ -143,6 +143,14 @@ TEST(StyleMemo, InstallingOwnDesignatedAndOccupiedSlots) {
             EXPECT_FALSE(shared.primed);
             EXPECT_TRUE(shared.para_attrs.empty());
         }
+        {
+            // A model opened where the bound one lay is another model: the memo starts over.
+            shared.prime();
+            shared.model_serial ^= 1;
+            StyleMemoScope reopened(*d.model, u2);
+            EXPECT_EQ(shared.model_serial, d.model->serial());
+            EXPECT_FALSE(shared.primed);
+        }
     }
     EXPECT_EQ(idml::proxy::designated_style_memo(), nullptr);
 }
