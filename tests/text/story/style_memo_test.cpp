@@ -1,6 +1,7 @@
 // The style memo: its defaults and rebinding, installing it (own, designated, reused, with a
 // memo already in place), generation-bound maps, composite font plans found by name and copied
-// into runs, resolution through an installed memo, and two threads with a memo each.
+// into runs, resolution through an installed memo (also over every real story), and two threads
+// with a memo each.
 #include "text/story/style_memo.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include "document_ops/text_resources/font_resolver.h"
 #include "tests/document_ops/text_resources/fake_font_probe.h"
 #include "tests/idml/model/model_test_package.h"
+#include "tests/text/story/real_stories.h"
+#include "text/story/flat_blocks.h"
 #include "text/story/character_attrs.h"
 #include "text/story/composite_fonts.h"
 #include "text/story/memo_resolution.h"
@@ -314,6 +317,47 @@ TEST(StyleMemoThreads, TwoThreadsWithAMemoEachMatchTheSequentialResults) {
     };
     same(first, first_sequential);
     same(second, second_sequential);
+}
+
+}  // namespace
+
+namespace {
+
+// Every paragraph and run of every real story, resolved through an installed memo, equals its
+// direct resolution: a memo key that mixed two ranges up would show here.
+TEST(MemoResolutionReal, EveryRangeMatchesTheDirectResolution) {
+    std::size_t runs = 0;
+    const bool any = qv::test::for_each_real_story(
+        [&](idml::DocModel& model, const idml::StoryModel& story, const svgscene::Node& node) {
+            const idml::TextPreferences preferences = idml::read_text_preference(model);
+            StyleMemoScope scope(model, story.part);
+            idml::StoryLedger ledger;
+            for (const auto& block : idml::proxy::text_detail::flatten_blocks(node, ledger)) {
+                for (const auto& paragraph : block.paragraphs) {
+                    const idml::PartNodeRef p{story.part, paragraph.paragraph_range};
+                    for (const auto& run : paragraph.runs) {
+                        const idml::PartNodeRef c{story.part, run.character_range};
+                        const auto para = idml::proxy::memo_para_attrs(model, p, c, 12);
+                        const auto direct_para = idml::proxy::resolve_para_attrs(model, p, c, 12);
+                        EXPECT_EQ(para.justification, direct_para.justification);
+                        EXPECT_EQ(para.leading, direct_para.leading);
+                        EXPECT_EQ(para.left_indent, direct_para.left_indent);
+                        EXPECT_EQ(para.tab_stops, direct_para.tab_stops);
+                        EXPECT_EQ(para.list, direct_para.list);
+                        EXPECT_EQ(para.style_lists, direct_para.style_lists);
+                        EXPECT_EQ(para.invalid_grep_expressions,
+                                  direct_para.invalid_grep_expressions);
+                        const auto r = idml::proxy::memo_text_attrs(model, p, c);
+                        const auto direct = idml::proxy::resolve_text_attrs(model, preferences, p, c);
+                        EXPECT_TRUE(r.same_run_attrs(direct));
+                        EXPECT_EQ(r.fill_paint, direct.fill_paint);
+                        ++runs;
+                    }
+                }
+            }
+        });
+    if (!any) GTEST_SKIP() << "no real IDML files here";
+    EXPECT_GT(runs, 0u);
 }
 
 }  // namespace
