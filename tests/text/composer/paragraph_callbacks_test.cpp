@@ -91,7 +91,7 @@ TEST(ParagraphCallbacks, CandidateWidthsAndComposeVerification) {
 }
 
 TEST(ParagraphCallbacks, BreakCounts) {
-    Area a("xx a\xC3\xA9 \xE6\x97\xA5b c", 0);  // the paragraph starts at 3
+    Area a("xx a\xC3\xA9 \xE6\x97\xA5" "b c", 0);  // the paragraph starts at 3
     ParagraphCallbacks cb(a.table, a.exact, 3, a.text.size());
     std::size_t spaces = 9, points = 9;
     cb.break_counts(5, 5, spaces, points);
