@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/c_locale_number.h"
+#include "text/composer/area_text_codecs.h"
 #include "text/composer/composer_switches.h"
 
 namespace svgscene {
@@ -33,6 +34,31 @@ double word_spacing_px(const AreaFont& font) {
 double kerning_px(const AreaFont& font) {
     if (font.kern_value == 0 || !std::isfinite(font.kern_value)) return 0;
     return font.kern_value / 1000.0 * font.size;
+}
+
+namespace {
+
+// Rounded to thousandths and written in the paragraph overrides' number form.
+std::string thousandths(double value) { return format_area_number(std::round(value * 1000) / 1000); }
+
+}  // namespace
+
+std::string format_word_spacing(const AreaTspan& line, const AreaFont& font) {
+    const double extra = line.word_spacing_extra;
+    if (std::fabs(extra) < 1e-9) return {};
+    return thousandths(word_spacing_px(font) + extra);
+}
+
+std::string format_letter_spacing(const AreaTspan& line, const AreaFont& font) {
+    const double extra = line.letter_spacing_extra;
+    if (std::fabs(extra) < 1e-9) return {};
+    return thousandths(letter_spacing_px(font) + extra);
+}
+
+std::string format_hscale(const AreaTspan& line, double font_scale_percent) {
+    const double scale = line.glyph_scale;
+    if (std::fabs(scale - 1) < 1e-9) return {};
+    return thousandths(scale * (font_scale_percent > 0 ? font_scale_percent : 100));
 }
 
 const AreaSegmentFn* direct_shaping_measure(const AreaMeasureFn& measure) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "text/composer/composer_switches.h"
 
@@ -39,6 +40,29 @@ TEST(SpacingValues, KerningValue) {
     EXPECT_EQ(kerning_px(f), 0);
 }
 
+TEST(SpacingValues, LineSpacingAttributes) {
+    AreaFont f;
+    f.size = 10;
+    AreaTspan line;
+    line.word_spacing_extra = 0.0000000001;
+    EXPECT_EQ(format_word_spacing(line, f), "") << "nothing worth writing";
+    line.word_spacing_extra = 0.5;
+    EXPECT_EQ(format_word_spacing(line, f), "0.5") << "over a word spacing of normal";
+    f.word_spacing = "0.1em";
+    line.word_spacing_extra = 0.12345;
+    EXPECT_EQ(format_word_spacing(line, f), "1.123");
+    line.letter_spacing_extra = -0.25;
+    f.letter_spacing = "3pt";
+    EXPECT_EQ(format_letter_spacing(line, f), "3.75");
+    line.letter_spacing_extra = 0;
+    EXPECT_EQ(format_letter_spacing(line, f), "");
+    EXPECT_EQ(format_hscale(line, 100), "") << "glyph scale 1";
+    line.glyph_scale = 0.97;
+    EXPECT_EQ(format_hscale(line, 90), "87.3");
+    EXPECT_EQ(format_hscale(line, 0), "97") << "a font scale that is not positive is 100";
+    EXPECT_EQ(format_hscale(line, -5), "97");
+}
+
 TEST(SpacingValues, DirectShapingIsTheHeldShapingFunction) {
     AreaShapingMeasure held;
     held.width = [](const std::string& t, const AreaFont&) { return double(t.size()); };
@@ -69,6 +93,19 @@ TEST(ComposerSwitches, HowValuesRead) {
     EXPECT_FALSE(switch_begins_with("yes", '1'));
     EXPECT_FALSE(switch_begins_with("", '0'));
     EXPECT_FALSE(switch_begins_with(nullptr, '0'));
+}
+
+// Run once more by ctest with the switches set (tests/text/composer_switches.cmake).
+TEST(ComposerSwitches, ReadFromTheEnvironment) {
+    const auto begins = [](const char* name, char c) { return switch_begins_with(std::getenv(name), c); };
+    EXPECT_EQ(direct_shaping_enabled(), !begins("OVRA_DIRECT_SHAPING", '0'));
+    EXPECT_EQ(fit_pieces_enabled(), !begins("OVRA_FIT_PIECES", '0'));
+    EXPECT_EQ(compose_piecewise_enabled(), !begins("OVRA_COMPOSE_PIECEWISE", '0'));
+    EXPECT_EQ(fit_verify_enabled(), std::getenv("OVRA_FIT_VERIFY") != nullptr);
+    EXPECT_EQ(compose_verify_enabled(), std::getenv("OVRA_COMPOSE_VERIFY") != nullptr);
+    EXPECT_EQ(prepared_verify_enabled(), std::getenv("OVRA_PREPARED_VERIFY") != nullptr);
+    EXPECT_EQ(para_memo_verify_enabled(), begins("OVRA_PARA_MEMO_VERIFY", '1'));
+    EXPECT_EQ(compose_profile_enabled(), begins("OVRA_COMPOSE_PROFILE", '1'));
 }
 
 }  // namespace
