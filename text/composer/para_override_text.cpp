@@ -33,7 +33,7 @@ struct Key {
 };
 
 // The writing order.
-const std::array kKeys = {
+constexpr std::array kKeys = {
     Key{"align", &O::align},
     Key{"il", &O::indent_left},
     Key{"ir", &O::indent_right},
