@@ -174,3 +174,19 @@ TEST(KinsokuRules, AdjustSearchPerType) {
     spec.type = 0;
     EXPECT_EQ(svgscene::kinsoku_adjust_break(digits, 0, 5, digits.size(), spec), 7u);
 }
+
+TEST(KinsokuRules, TheComposersBreak) {
+    // 漢漢。漢: a candidate before 。 (offset 6).
+    const std::string text = kKan + kKan + kMaru + kKan;
+    KinsokuSpec spec;
+    spec.type = 2;
+    EXPECT_EQ(svgscene::kinsoku_break_for(text, 0, 6, text.size(), spec), 3u);  // pushed out
+    spec.hang_type = 1;
+    EXPECT_EQ(svgscene::kinsoku_break_for(text, 0, 6, text.size(), spec), 9u);  // 。 hangs
+    EXPECT_EQ(svgscene::kinsoku_break_for(text, 0, 6, 8, spec), 3u);  // no room to hang
+    // Nowhere to go: the adjusted candidate would not be after the line start.
+    spec.hang_type = 0;
+    EXPECT_EQ(svgscene::kinsoku_break_for(text, 3, 6, text.size(), spec), 6u);
+    // An allowed candidate stays.
+    EXPECT_EQ(svgscene::kinsoku_break_for(text, 0, 3, text.size(), spec), 3u);
+}
