@@ -22,7 +22,14 @@
 #include "projection/spreads/spread_placement.h"
 #include "svgscene/core/node.h"
 
+namespace idml {
+struct BookmarkList;
+struct HyperlinkModel;
+}  // namespace idml
+
 namespace idml::proxy {
+
+struct LongDocumentTables;
 
 struct SpreadWindow {
     bool active = false;
@@ -111,6 +118,13 @@ public:
     void ensure_text_layouts(DocModel& model);
     void ensure_previews(DocModel& model);
 
+    // The document's long-document tables (projection/long_documents/): each read on first use
+    // and kept until the package moves on, then read again, since this projector lives as long
+    // as its document.
+    [[nodiscard]] const BookmarkList& bookmarks(DocModel& model);
+    [[nodiscard]] const HyperlinkModel& hyperlinks(DocModel& model);
+    [[nodiscard]] LongDocumentTables& long_document_tables();
+
     [[nodiscard]] const ProjectOptions& options() const { return options_; }
     [[nodiscard]] const ProjectionStats& stats() const { return stats_; }
     [[nodiscard]] const std::set<std::string>& stub_set() const { return stubs_; }
@@ -143,6 +157,8 @@ private:
     bool projecting_ = false;
     bool layouts_ensured_ = false;
     std::map<std::tuple<std::int32_t, std::uint64_t, double, double, double, double>, bool> overlap_memo_;
+    // Made by the first long-document lookup; shared_ptr, so that this header needs only the name.
+    std::shared_ptr<LongDocumentTables> long_document_tables_;
 
     struct LocalStateGuard;
     void reset_run(DocModel& model);
