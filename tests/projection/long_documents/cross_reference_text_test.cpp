@@ -1,0 +1,104 @@
+// Cross-reference text: the caret metacharacters (every pair, unknown pairs, a final caret,
+// doubled carets) and the evaluation of building blocks (custom text with delimiters, the page
+// number, the full paragraph cut at its delimiter, paragraph text, blocks with nothing to show).
+#include <gtest/gtest.h>
+
+#include "projection/long_documents/cross_reference_text.h"
+
+using idml::BuildingBlock;
+using idml::CrossReferenceFormat;
+using idml::expand_metacharacters;
+using idml::proxy::CrossReferenceContext;
+
+TEST(Metacharacters, ExpandAsWritten) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"plain text", "plain text"},
+        {"Page^s", "Page\u00A0"},
+        {"^t^m^n^<^|^3^4^%^/^.", "\t\u2003\u2002\u2009\u200A\u2004\u2005\u2006\u2007\u2008"},
+        {"^S^-^_^~^j^h", "\u00A0\u2013\u2014\u2011\u200C"},
+        {"^{^}^[^]^6^7^8", "\u201C\u201D\u2018\u2019\u00A7\u00B6\u2022"},
+        {"^x", "^x"},
+        {"end^", "end^"},
+        {"^^t", "^t"},
+        {"^^^t", "^\t"},
+        {"^", "^"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(expand_metacharacters(c.in), c.out);
+    }
+}
+
+namespace {
+
+BuildingBlock block(std::int32_t type, const std::string& custom = "",
+                    const std::string& delimiter = "", bool include = false) {
+    BuildingBlock b;
+    b.type = type;
+    b.CustomText = custom;
+    b.AppliedDelimiter = delimiter;
+    b.IncludeDelimiter = include;
+    return b;
+}
+
+CrossReferenceFormat format_of(std::vector<BuildingBlock> blocks) {
+    CrossReferenceFormat f;
+    f.blocks = std::move(blocks);
+    return f;
+}
+
+}  // namespace
+
+TEST(CrossReferenceFormatText, BuildingBlocks) {
+    CrossReferenceContext context;
+    context.page_name = "12";
+    context.file_name = "book.indd";
+    context.full_paragraph = "Chapter one. Introduction\n";
+    context.paragraph_text = "Chapter one. Introduction";
+    context.paragraph_number = "1.";
+    context.destination_name = "Anchor";
+    CrossReferenceContext whole = context;
+    whole.full_paragraph = "No stop here\n";
+    const struct {
+        const char* name;
+        CrossReferenceFormat format;
+        const CrossReferenceContext* context;
+        const char* text;
+    } cases[] = {
+        {"custom text and page number",
+         format_of({block(idml::kCustomStringBlock, "Page^s"), block(idml::kPageNumberBlock)}),
+         &context, "Page\u00A012"},
+        {"full paragraph cut after its delimiter",
+         format_of({block(idml::kFullParagraphBlock, "", ".", true)}), &context, "Chapter one."},
+        {"full paragraph cut before its delimiter",
+         format_of({block(idml::kFullParagraphBlock, "", ".", false)}), &context, "Chapter one"},
+        {"full paragraph without its delimiter comes out whole",
+         format_of({block(idml::kFullParagraphBlock, "", ".", true)}), &whole, "No stop here\n"},
+        {"full paragraph with no delimiter keeps its end",
+         format_of({block(idml::kFullParagraphBlock)}), &context, "Chapter one. Introduction\n"},
+        {"paragraph text drops the end",
+         format_of({block(idml::kParagraphTextBlock)}), &context, "Chapter one. Introduction"},
+        {"delimiters follow values and custom texts when included",
+         format_of({block(idml::kParagraphNumberBlock, "", "^t", true),
+                    block(idml::kBookmarkNameBlock, "", ":", false),
+                    block(idml::kCustomStringBlock, "in ", "^_", true),
+                    block(idml::kFileNameBlock)}),
+         &context, "1.\tAnchorin \u2014book.indd"},
+        {"chapter numbers and unknown blocks contribute nothing",
+         format_of({block(idml::kChapterNumberBlock, "", ";", true), block(0, "x", ";", true),
+                    block(idml::kPageNumberBlock, "", ";", true)}),
+         &context, "12;"},
+        {"an empty field drops its delimiter too",
+         format_of({block(idml::kPageNumberBlock, "", ";", true), block(idml::kCustomStringBlock, "x")}),
+         nullptr, "x"},
+    };
+    const CrossReferenceContext empty;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(idml::cross_reference_format_text(c.format, c.context ? *c.context : empty), c.text);
+    }
+}
