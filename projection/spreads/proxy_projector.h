@@ -30,6 +30,7 @@ struct HyperlinkModel;
 namespace idml::proxy {
 
 struct LongDocumentTables;
+struct TextVariableTable;
 
 struct SpreadWindow {
     bool active = false;
@@ -123,7 +124,13 @@ public:
     // as its document.
     [[nodiscard]] const BookmarkList& bookmarks(DocModel& model);
     [[nodiscard]] const HyperlinkModel& hyperlinks(DocModel& model);
+    [[nodiscard]] const TextVariableTable& ensure_text_variables(DocModel& model);
     [[nodiscard]] LongDocumentTables& long_document_tables();
+    // The document's file name (with its extension) and folder: its path split at the last
+    // "/"; both empty for a document without a path.
+    void set_document_path(const std::string& path);
+    std::string document_file_name;
+    std::string document_folder;
 
     [[nodiscard]] const ProjectOptions& options() const { return options_; }
     [[nodiscard]] const ProjectionStats& stats() const { return stats_; }

@@ -224,13 +224,15 @@ TEST(Bookmarks, AncestryEndsOnUnknownParentsAndCycles) {
 }
 
 TEST(ProjectorNavigation, TablesFollowTheDocument) {
-    Doc doc("<Bookmark Self=\"b1\" Name=\"one\"/><Hyperlink Self=\"h1\" Source=\"s1\"/>");
+    Doc doc("<Bookmark Self=\"b1\" Name=\"one\"/><Hyperlink Self=\"h1\" Source=\"s1\"/>"
+            "<TextVariable Self=\"v1\" VariableType=\"FileNameType\"/>");
     idml::proxy::ProxyProjector projector{idml::proxy::ProjectOptions{}};
     const idml::BookmarkList& first = projector.bookmarks(*doc.model);
     ASSERT_EQ(first.bookmarks.size(), 1u);
     EXPECT_EQ(&projector.bookmarks(*doc.model), &first);
     EXPECT_EQ(projector.long_document_tables().bookmarks.reads, 1u);  // kept while nothing moves
     EXPECT_EQ(projector.hyperlinks(*doc.model).hyperlinks.size(), 1u);
+    EXPECT_EQ(projector.ensure_text_variables(*doc.model).definitions.size(), 1u);
 
     const std::int32_t designmap = doc.package.table.designmap;
     const std::uint64_t root = doc.model->designmap_root()->nid;
@@ -239,13 +241,41 @@ TEST(ProjectorNavigation, TablesFollowTheDocument) {
                           idml::parse_detached_element("<Bookmark Self=\"b2\" Name=\"two\"/>"));
     (void)txn.insert_node(designmap, root, 0,
                           idml::parse_detached_element("<Hyperlink Self=\"h2\" Source=\"s2\"/>"));
+    (void)txn.insert_node(designmap, root, 0,
+                          idml::parse_detached_element("<TextVariable Self=\"v2\" VariableType=\"CustomTextType\"/>"));
     ASSERT_TRUE(doc.package.commit(txn));
     const idml::BookmarkList& after = projector.bookmarks(*doc.model);
     ASSERT_EQ(after.bookmarks.size(), 2u);
     EXPECT_EQ(after.bookmarks[0].Self, "b2");
     EXPECT_NE(projector.hyperlinks(*doc.model).hyperlink("h2"), nullptr);
+    const idml::proxy::TextVariableTable& variables = projector.ensure_text_variables(*doc.model);
+    ASSERT_NE(variables.find("v2"), nullptr);
+    EXPECT_EQ(variables.find("v2")->type, idml::kCustomTextVariable);
+    EXPECT_EQ(variables.find(""), nullptr);
 
     ASSERT_TRUE(doc.package.undo());
     EXPECT_EQ(projector.bookmarks(*doc.model).bookmarks.size(), 1u);
     EXPECT_EQ(projector.hyperlinks(*doc.model).hyperlink("h2"), nullptr);
+    EXPECT_EQ(projector.ensure_text_variables(*doc.model).find("v2"), nullptr);
+}
+
+TEST(ProjectorNavigation, DocumentPathSplitsAtTheLastSlash) {
+    idml::proxy::ProxyProjector projector{idml::proxy::ProjectOptions{}};
+    const struct {
+        const char* path;
+        const char* name;
+        const char* folder;
+    } cases[] = {
+        {"/home/me/books/book.indd", "book.indd", "/home/me/books"},
+        {"book.idml", "book.idml", ""},
+        {"/book.idml", "book.idml", ""},
+        {"", "", ""},
+        {"/folder/", "", "/folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        projector.set_document_path(c.path);
+        EXPECT_EQ(projector.document_file_name, c.name);
+        EXPECT_EQ(projector.document_folder, c.folder);
+    }
 }
