@@ -3,6 +3,8 @@
 // model, the text variables), each read again after the package changed; owned by the
 // projector, used on its thread.
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 #include "document_ops/text_resources/text_variables.h"
@@ -21,10 +23,17 @@ struct TextVariableTable {
     [[nodiscard]] const TextVariableDefinition* find(const std::string& self) const;
 };
 
+// Per spread part, the text frames that are threaded (have a next or previous frame), in the
+// document's frame order.
+struct ThreadedFrameMap {
+    std::map<std::int32_t, std::vector<TextFrameModel>> by_part;
+};
+
 struct LongDocumentTables {
     KeptTable<BookmarkList> bookmarks;
     KeptTable<HyperlinkModel> hyperlinks;
     KeptTable<TextVariableTable> text_variables;
+    KeptTable<ThreadedFrameMap> threaded_frames;
 };
 
 }  // namespace idml::proxy

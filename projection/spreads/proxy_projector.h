@@ -126,6 +126,14 @@ public:
     [[nodiscard]] const HyperlinkModel& hyperlinks(DocModel& model);
     [[nodiscard]] const TextVariableTable& ensure_text_variables(DocModel& model);
     [[nodiscard]] LongDocumentTables& long_document_tables();
+    // Page numbers (projection/long_documents/): the folio of the page a frame is on while a
+    // spread or a master page is projected (empty otherwise), and the threaded frame whose
+    // pages an unthreaded jump-line frame overlapping it refers to (the frame itself when none).
+    [[nodiscard]] std::string page_name_for_frame(DocModel& model, const PageItemModel& frame);
+    [[nodiscard]] TextFrameModel threaded_frame_for(DocModel& model, const TextFrameModel& frame);
+    // The spread whose items are being projected; an empty handle outside a spread.
+    [[nodiscard]] const PageItemModel& current_spread() const { return current_spread_; }
+    void set_current_spread(const PageItemModel& spread) { current_spread_ = spread; }
     // The document's file name (with its extension) and folder: its path split at the last
     // "/"; both empty for a document without a path.
     void set_document_path(const std::string& path);

@@ -19,6 +19,23 @@ namespace qv::test::navfx {
 inline const char* kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 inline const char* kNs = "xmlns:idPkg=\"http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging\"";
 
+// A text frame whose path runs from (0, 0) to (w, h) in its own space, placed by `transform`;
+// `attrs` go on the start tag, `inner` after its properties.
+inline std::string text_frame(const std::string& self, double w, double h,
+                              const std::string& transform, const std::string& attrs = "",
+                              const std::string& inner = "") {
+    auto pt = [](double x, double y) {
+        const std::string xy = std::to_string(x) + " " + std::to_string(y);
+        return "<PathPointType Anchor=\"" + xy + "\" LeftDirection=\"" + xy +
+               "\" RightDirection=\"" + xy + "\"/>";
+    };
+    return "<TextFrame Self=\"" + self + "\" ItemTransform=\"" + transform + "\"" + attrs +
+           "><Properties><PathGeometry><GeometryPathType PathOpen=\"false\"><PathPointArray>" +
+           pt(0, 0) + pt(0, h) + pt(w, h) + pt(w, 0) +
+           "</PathPointArray></GeometryPathType></PathGeometry></Properties>" + inner +
+           "</TextFrame>";
+}
+
 struct StorySpec {
     std::string self;
     std::string inner;

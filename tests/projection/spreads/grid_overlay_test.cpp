@@ -10,6 +10,7 @@
 
 #include "idml/resources/grid_preferences.h"
 #include "projection/spreads/grid_overlay.h"
+#include "tests/projection/long_documents/navigation_docs.h"
 #include "tests/projection/projection_test_doc.h"
 #include "tests/projection/real_documents.h"
 #include "tests/support/temp_dir.h"
@@ -28,17 +29,8 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 // A text frame of 200 x 100 with `transform`, insets of 5 and optional inner elements.
 std::string text_frame(const std::string& self, const std::string& transform,
                        const std::string& inner = "") {
-    auto pt = [](double x, double y) {
-        const std::string xy = num(x) + " " + num(y);
-        return "<PathPointType Anchor=\"" + xy + "\" LeftDirection=\"" + xy +
-               "\" RightDirection=\"" + xy + "\"/>";
-    };
-    return "<TextFrame Self=\"" + self + "\" ItemTransform=\"" + transform +
-           "\"><Properties><PathGeometry><GeometryPathType PathOpen=\"false\"><PathPointArray>" +
-           pt(0, 0) + pt(0, 100) + pt(200, 100) + pt(200, 0) +
-           "</PathPointArray></GeometryPathType></PathGeometry></Properties>"
-           "<TextFramePreference InsetSpacing=\"5\"/>" +
-           inner + "</TextFrame>";
+    return qv::test::navfx::text_frame(self, 200, 100, transform, "",
+                                       "<TextFramePreference InsetSpacing=\"5\"/>" + inner);
 }
 
 const char* kCustomBaseline =
