@@ -1,5 +1,7 @@
 #include "projection/long_documents/cross_reference_text.h"
 
+#include <algorithm>
+
 namespace idml {
 
 namespace {
@@ -96,5 +98,25 @@ std::string cross_reference_format_text(const CrossReferenceFormat& format,
     }
     return result;
 }
+
+namespace proxy {
+
+void fill_paragraph_context(const StoryLayout& layout, std::uint64_t offset,
+                            CrossReferenceContext& context) {
+    if (!layout.composed) return;
+    const std::vector<std::uint64_t>& starts = layout.paragraph_starts;
+    const std::uint64_t length = layout.text_length();
+    // o: the last paragraph start not above the offset; t: the next one, or the story's end.
+    const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
+    const std::uint64_t o = after == starts.begin() ? 0 : *(after - 1);
+    const std::uint64_t t = after == starts.end() ? length : *after;
+    if (!(o < t && t <= length)) return;
+    context.full_paragraph = layout.text.substr(o, t - o);
+    std::string text = context.full_paragraph;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    context.paragraph_text = std::move(text);
+}
+
+}  // namespace proxy
 
 }  // namespace idml

@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include <cstdint>
+
 #include "projection/long_documents/hyperlinks.h"
+#include "text/layout/story_layout.h"
 
 namespace idml {
 
@@ -21,6 +24,12 @@ struct CrossReferenceContext {
     std::string paragraph_number;
     std::string destination_name;
 };
+
+// Fills the paragraph fields from the paragraph of a laid-out story that holds `offset`: the
+// whole paragraph with its end, and its text without trailing line feeds. Nothing for a layout
+// that is not laid out or an empty paragraph.
+void fill_paragraph_context(const StoryLayout& layout, std::uint64_t offset,
+                            CrossReferenceContext& context);
 
 }  // namespace proxy
 

@@ -125,6 +125,9 @@ public:
     [[nodiscard]] const BookmarkList& bookmarks(DocModel& model);
     [[nodiscard]] const HyperlinkModel& hyperlinks(DocModel& model);
     [[nodiscard]] const TextVariableTable& ensure_text_variables(DocModel& model);
+    // The text a cross-reference source shows; empty unless the source is a cross-reference
+    // source whose format exists.
+    [[nodiscard]] std::string cross_reference_text(DocModel& model, const std::string& source_self);
     [[nodiscard]] LongDocumentTables& long_document_tables();
     // Page numbers (projection/long_documents/): the folio of the page a frame is on while a
     // spread or a master page is projected (empty otherwise), and the threaded frame whose

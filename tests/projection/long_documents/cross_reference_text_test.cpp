@@ -1,9 +1,12 @@
 // Cross-reference text: the caret metacharacters (every pair, unknown pairs, a final caret,
-// doubled carets) and the evaluation of building blocks (custom text with delimiters, the page
-// number, the full paragraph cut at its delimiter, paragraph text, blocks with nothing to show).
+// doubled carets), the evaluation of building blocks (custom text with delimiters, the page
+// number, the full paragraph cut at its delimiter, paragraph text, blocks with nothing to show),
+// the paragraph around an anchor in a hand-built layout, and the text of a source in a document.
 #include <gtest/gtest.h>
 
 #include "projection/long_documents/cross_reference_text.h"
+#include "projection/spreads/proxy_projector.h"
+#include "tests/projection/long_documents/navigation_docs.h"
 
 using idml::BuildingBlock;
 using idml::CrossReferenceFormat;
@@ -100,5 +103,75 @@ TEST(CrossReferenceFormatText, BuildingBlocks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(idml::cross_reference_format_text(c.format, c.context ? *c.context : empty), c.text);
+    }
+}
+
+TEST(CrossReferenceContext, ParagraphAroundAnAnchor) {
+    idml::proxy::StoryLayout layout;
+    layout.text = "First.\nChapter one. Intro\n\nLast";
+    layout.paragraph_starts = {0, 7, 26, 27};
+    layout.composed = true;
+    const struct {
+        std::uint64_t offset;
+        const char* full;
+        const char* text;
+    } cases[] = {
+        {0, "First.\n", "First."},
+        {10, "Chapter one. Intro\n", "Chapter one. Intro"},
+        {26, "\n", ""},
+        {27, "Last", "Last"},
+        {999, "Last", "Last"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        CrossReferenceContext context;
+        idml::proxy::fill_paragraph_context(layout, c.offset, context);
+        EXPECT_EQ(context.full_paragraph, c.full);
+        EXPECT_EQ(context.paragraph_text, c.text);
+    }
+    CrossReferenceContext none;
+    layout.composed = false;
+    idml::proxy::fill_paragraph_context(layout, 10, none);
+    EXPECT_EQ(none.full_paragraph, "");
+    idml::proxy::StoryLayout empty;
+    empty.composed = true;
+    idml::proxy::fill_paragraph_context(empty, 0, none);
+    EXPECT_EQ(none.full_paragraph, "");
+}
+
+TEST(CrossReferenceText, SourcesOfADocument) {
+    const std::string format =
+        "<CrossReferenceFormat Self=\"f\" Name=\"Named\">"
+        "<BuildingBlock BlockType=\"CustomStringBuildingBlock\" CustomText=\"See^s\"/>"
+        "<BuildingBlock BlockType=\"BookmarkNameBuildingBlock\" CustomText=\"$ID/\"/>"
+        "<BuildingBlock BlockType=\"CustomStringBuildingBlock\" CustomText=\" in \"/>"
+        "<BuildingBlock BlockType=\"FileNameBuildingBlock\"/></CrossReferenceFormat>";
+    qv::test::navfx::Doc doc(
+        format +
+            "<Hyperlink Self=\"h1\" Source=\"x1\"><Properties><Destination type=\"object\">"
+            "ParagraphDestination/A</Destination></Properties></Hyperlink>",
+        {{"st", "<ParagraphStyleRange><CharacterStyleRange>"
+                "<ParagraphDestination Self=\"ParagraphDestination/A\" Name=\"Anchor\"/>"
+                "<CrossReferenceSource Self=\"x1\" AppliedFormat=\"f\"><Content>ref</Content></CrossReferenceSource>"
+                "<CrossReferenceSource Self=\"x2\" AppliedFormat=\"f\"/>"
+                "<CrossReferenceSource Self=\"x3\" AppliedFormat=\"gone\"/>"
+                "<HyperlinkTextSource Self=\"t1\" AppliedFormat=\"f\"/>"
+                "</CharacterStyleRange></ParagraphStyleRange>"}});
+    idml::proxy::ProxyProjector projector{idml::proxy::ProjectOptions{}};
+    projector.set_document_path("/books/guide.indd");
+    const struct {
+        const char* source;
+        const char* text;
+    } cases[] = {
+        {"x1", "See\u00A0Anchor in guide.indd"},
+        {"x2", "See\u00A0 in guide.indd"},  // no hyperlink: only the file name is known
+        {"x3", ""},                          // its format does not exist
+        {"t1", ""},                          // not a cross-reference source
+        {"nothing", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(projector.cross_reference_text(*doc.model, c.source), c.text);
     }
 }

@@ -60,6 +60,8 @@ TEST(NavigationReal, Testdokument) {
     ASSERT_NE(m.format(source->AppliedFormat), nullptr);
     EXPECT_EQ(m.format(source->AppliedFormat)->Name, "Seitenzahl");
     EXPECT_EQ(m.format(source->AppliedFormat)->blocks.back().type, idml::kPageNumberBlock);
+    // The format's custom text leads the source's text.
+    EXPECT_EQ(projector.cross_reference_text(*doc->model, xref->Source).rfind("Seite ", 0), 0u);
     // Every bookmark's destination is one of the document's.
     for (const idml::Bookmark& b : bookmarks.bookmarks)
         EXPECT_NE(m.destination(b.Destination), nullptr) << b.Self;
