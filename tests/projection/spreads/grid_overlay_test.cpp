@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "idml/resources/grid_preferences.h"
@@ -251,4 +252,25 @@ TEST(GridOverlayReal, EveryDocumentWithAllFlags) {
             EXPECT_GE(o.skipped_frame_baselines, 0);
         });
     EXPECT_GT(opened, 0u);
+}
+
+TEST(GridOverlayReal, PlainPageLayoutGrid) {
+    const std::string dir = qv::test::real_idml_dir();
+    const std::string path = dir + "/dimelords__idmllib__plain.idml";
+    if (dir.empty() || !std::filesystem::exists(path)) GTEST_SKIP() << "no real documents";
+    idml::PackageScene package;
+    ASSERT_TRUE(package.load(qv::test::read_file(path)).ok);
+    idml::DocModel model(&package);
+    const auto o = grid_overlay(model, {false, true, false});
+    // One A4 page with margins of 36 and its own 12 pt grid (line aki 9): 43 cells of 12 across
+    // 523.28, 37 rows 21 apart down 769.89, pushed to the outside (right) edge.
+    ASSERT_EQ(o.cell_grids.size(), 1u);
+    const auto& g = o.cell_grids[0];
+    EXPECT_EQ(g.owner, "ud8");
+    EXPECT_EQ(g.source, "Page");
+    EXPECT_EQ(g.columns, 43);
+    EXPECT_EQ(g.rows, 37);
+    EXPECT_DOUBLE_EQ(g.row_pitch, 21);
+    EXPECT_NEAR(g.origin.x - g.rect.x, g.rect.width - 43 * 12, 1e-9);
+    EXPECT_DOUBLE_EQ(g.origin.y, g.rect.y);
 }
