@@ -91,8 +91,12 @@ void page_baseline_bands(const GridPreferences& g, const std::vector<PageChromeI
     const GridRgb colour = grid_rgb(g.baseline_colour, "LightBlue");
     for (const PageChromeInfo& page : pages) {
         const double top = from_margin && positive_area(page.margin) ? page.margin.y : page.page.y;
+        const double start = g.baseline_start + top;
+        // A start or division too large to be a number ("1e999" in the file) gives no lines
+        // the canvas could step through.
+        if (!std::isfinite(start)) continue;
         o.baseline_bands.push_back(
-            {page.page, g.baseline_start + top, g.baseline_division, colour, false, page.pageSelf});
+            {page.page, start, g.baseline_division, colour, false, page.pageSelf});
     }
 }
 
@@ -115,7 +119,7 @@ void frame_baseline_bands(DocModel& model, const GridPreferences& g,
         }
         const double start = f.b * area.x + f.d * grid.first_line + f.ty;
         const double increment = f.d * grid.increment;
-        if (!(increment > 0)) {
+        if (!(increment > 0) || !std::isfinite(increment) || !std::isfinite(start)) {
             ++o.skipped_frame_baselines;
             continue;
         }
@@ -278,13 +282,15 @@ GridOverlay grid_overlay(DocModel& model, const GridOverlayFlags& flags) {
     GridOverlay o;
     const GridPreferences g = read_grid_preference(model);
     copy_header(g, o);
-    const bool need_pages = (flags.baseline && g.baseline_division > 0) || flags.page_layout;
+    const bool need_pages = flags.baseline || flags.page_layout;
     const std::vector<PageChromeInfo> pages =
         need_pages ? page_chrome_all_spreads(model) : std::vector<PageChromeInfo>{};
     const bool need_frames = flags.baseline || flags.frame;
     const std::vector<TextFrameModel> frames =
         need_frames ? model.text_frames() : std::vector<TextFrameModel>{};
-    if (flags.baseline && g.baseline_division > 0) page_baseline_bands(g, pages, o);
+    const bool page_bands =
+        flags.baseline && g.baseline_division > 0 && std::isfinite(g.baseline_division);
+    if (page_bands) page_baseline_bands(g, pages, o);
     if (flags.baseline) frame_baseline_bands(model, g, frames, o);
     const CjkGridPrefs cjk = read_cjk_grid_preference(model);
     copy_cjk_header(cjk, o);

@@ -119,6 +119,8 @@ TEST(GridOverlay, PageBaselineBands) {
     } cases[] = {
         {"defaults: no preference, division 12 from the page top", "", 2, 36 - 300, 36 - 300},
         {"division 0 draws nothing", "<GridPreference BaselineDivision=\"0\"/>", 0, 0, 0},
+        {"an infinite division draws nothing", "<GridPreference BaselineDivision=\"1e999\"/>", 0, 0, 0},
+        {"an infinite start draws nothing", "<GridPreference BaselineStart=\"-1e999\"/>", 0, 0, 0},
         {"from the margin; page a has an empty margin box",
          "<GridPreference BaselineStart=\"6\" BaselineGridRelativeOption=\"TopOfMarginOfBaselineGridRelativeOption\"/>",
          2, 6 - 300, 6 - 260},
