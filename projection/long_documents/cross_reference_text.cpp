@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/story/list_markers.h"
+
 namespace idml {
 
 namespace {
@@ -115,6 +117,17 @@ void fill_paragraph_context(const StoryLayout& layout, std::uint64_t offset,
     std::string text = context.full_paragraph;
     while (!text.empty() && text.back() == '\n') text.pop_back();
     context.paragraph_text = std::move(text);
+    // The list number shows on the paragraph's first line, in whichever frame holds it.
+    for (const FrameLayout& frame : layout.frames) {
+        for (const LayoutLine& line : frame.lines) {
+            if (line.start < o || line.start >= t) continue;
+            if (line.list_marker && !line.list_marker->text.empty()) {
+                context.paragraph_number = line.list_marker->text;
+                return;
+            }
+            break;
+        }
+    }
 }
 
 }  // namespace proxy

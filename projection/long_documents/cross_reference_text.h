@@ -26,8 +26,8 @@ struct CrossReferenceContext {
 };
 
 // Fills the paragraph fields from the paragraph of a laid-out story that holds `offset`: the
-// whole paragraph with its end, and its text without trailing line feeds. Nothing for a layout
-// that is not laid out or an empty paragraph.
+// whole paragraph with its end, its text without trailing line feeds, and the list number its
+// first line shows. Nothing for a layout that is not laid out or an empty paragraph.
 void fill_paragraph_context(const StoryLayout& layout, std::uint64_t offset,
                             CrossReferenceContext& context);
 

@@ -4,7 +4,10 @@
 // the paragraph around an anchor in a hand-built layout, and the text of a source in a document.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "projection/long_documents/cross_reference_text.h"
+#include "text/story/list_markers.h"
 #include "projection/spreads/proxy_projector.h"
 #include "tests/projection/long_documents/navigation_docs.h"
 
@@ -129,6 +132,35 @@ TEST(CrossReferenceContext, ParagraphAroundAnAnchor) {
         EXPECT_EQ(context.full_paragraph, c.full);
         EXPECT_EQ(context.paragraph_text, c.text);
     }
+    // The list number of the paragraph's first line, in whichever frame that line is; a marker
+    // on a later line does not count.
+    auto marker = [](const char* text) {
+        auto m = std::make_shared<idml::proxy::ListMarker>();
+        m->text = text;
+        return m;
+    };
+    idml::proxy::FrameLayout first, second;
+    idml::proxy::LayoutLine line;
+    line.start = 0;
+    first.lines.push_back(line);
+    line.start = 3;
+    line.list_marker = marker("x");
+    first.lines.push_back(line);
+    line.start = 7;
+    line.list_marker = marker("2.");
+    second.lines.push_back(line);
+    layout.frames = {first, second};
+    const struct {
+        std::uint64_t offset;
+        const char* number;
+    } numbers[] = {{10, "2."}, {3, ""}, {27, ""}};
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(n.offset);
+        CrossReferenceContext context;
+        idml::proxy::fill_paragraph_context(layout, n.offset, context);
+        EXPECT_EQ(context.paragraph_number, n.number);
+    }
+
     CrossReferenceContext none;
     layout.composed = false;
     idml::proxy::fill_paragraph_context(layout, 10, none);
