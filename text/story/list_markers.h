@@ -11,9 +11,9 @@
 
 #include "idml/model/doc_model.h"
 #include "text/composer/area_types.h"
+#include "text/layout/resolved_run.h"
 #include "text/story/cjk_list_attrs.h"
 #include "text/story/paragraph_attrs.h"
-#include "text/story/resolved_run.h"
 #include "text/story/resolved_text_attrs.h"
 
 namespace idml::proxy {
