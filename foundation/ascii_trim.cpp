@@ -14,4 +14,10 @@ std::string trim_ascii_whitespace(std::string_view t) {
     return std::string(t.substr(b, e - b));
 }
 
+std::string_view skip_leading_c_space(std::string_view t) {
+    std::size_t i = 0;
+    while (i < t.size() && (blank(t[i]) || t[i] == '\v' || t[i] == '\f')) ++i;
+    return t.substr(i);
+}
+
 }  // namespace qv

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <utility>
 
+#include "foundation/ascii_trim.h"
 #include "idml/model/doc_model.h"
 #include "idml/model/page_numbering.h"
 #include "idml/package/reference_text.h"
@@ -16,11 +18,9 @@ namespace {
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Leading blanks, an optional sign, then digits; 0 when there are none. Saturates.
-std::int32_t leading_int(const std::string& text) {
+std::int32_t leading_int(const std::string& whole) {
+    const std::string_view text = qv::skip_leading_c_space(whole);
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
-                               text[i] == '\r' || text[i] == '\v' || text[i] == '\f'))
-        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     std::int64_t value = 0;

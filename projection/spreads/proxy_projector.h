@@ -22,7 +22,15 @@
 #include "projection/spreads/spread_placement.h"
 #include "svgscene/core/node.h"
 
+namespace idml {
+struct BookmarkList;
+struct HyperlinkModel;
+}  // namespace idml
+
 namespace idml::proxy {
+
+struct LongDocumentTables;
+struct TextVariableTable;
 
 struct SpreadWindow {
     bool active = false;
@@ -111,6 +119,30 @@ public:
     void ensure_text_layouts(DocModel& model);
     void ensure_previews(DocModel& model);
 
+    // The document's long-document tables (projection/long_documents/): each read on first use
+    // and kept until the package moves on, then read again, since this projector lives as long
+    // as its document.
+    [[nodiscard]] const BookmarkList& bookmarks(DocModel& model);
+    [[nodiscard]] const HyperlinkModel& hyperlinks(DocModel& model);
+    [[nodiscard]] const TextVariableTable& ensure_text_variables(DocModel& model);
+    // The text a cross-reference source shows; empty unless the source is a cross-reference
+    // source whose format exists.
+    [[nodiscard]] std::string cross_reference_text(DocModel& model, const std::string& source_self);
+    [[nodiscard]] LongDocumentTables& long_document_tables();
+    // Page numbers (projection/long_documents/): the folio of the page a frame is on while a
+    // spread or a master page is projected (empty otherwise), and the threaded frame whose
+    // pages an unthreaded jump-line frame overlapping it refers to (the frame itself when none).
+    [[nodiscard]] std::string page_name_for_frame(DocModel& model, const PageItemModel& frame);
+    [[nodiscard]] TextFrameModel threaded_frame_for(DocModel& model, const TextFrameModel& frame);
+    // The spread whose items are being projected; an empty handle outside a spread.
+    [[nodiscard]] const PageItemModel& current_spread() const { return current_spread_; }
+    void set_current_spread(const PageItemModel& spread) { current_spread_ = spread; }
+    // The document's file name (with its extension) and folder: its path split at the last
+    // "/"; both empty for a document without a path.
+    void set_document_path(const std::string& path);
+    std::string document_file_name;
+    std::string document_folder;
+
     [[nodiscard]] const ProjectOptions& options() const { return options_; }
     [[nodiscard]] const ProjectionStats& stats() const { return stats_; }
     [[nodiscard]] const std::set<std::string>& stub_set() const { return stubs_; }
@@ -143,6 +175,8 @@ private:
     bool projecting_ = false;
     bool layouts_ensured_ = false;
     std::map<std::tuple<std::int32_t, std::uint64_t, double, double, double, double>, bool> overlap_memo_;
+    // Made by the first long-document lookup; shared_ptr, so that this header needs only the name.
+    std::shared_ptr<LongDocumentTables> long_document_tables_;
 
     struct LocalStateGuard;
     void reset_run(DocModel& model);
