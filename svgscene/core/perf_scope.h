@@ -23,4 +23,18 @@ struct PerfScope {
     void end();  // called once
 };
 
+// A trace scope that lasts as long as the object: begun on construction, ended on destruction.
+class ScopedPerf {
+public:
+    explicit ScopedPerf(const char* label_text, const char* detail_text = nullptr) {
+        scope_.begin(label_text, detail_text);
+    }
+    ~ScopedPerf() { scope_.end(); }
+    ScopedPerf(const ScopedPerf&) = delete;
+    ScopedPerf& operator=(const ScopedPerf&) = delete;
+
+private:
+    PerfScope scope_;
+};
+
 }  // namespace svgscene

@@ -1,13 +1,17 @@
 #include "text/layout/block_runs.h"
 
-#include "text/story/character_attrs.h"
+#include "svgscene/core/perf_scope.h"
+#include "text/story/memo_resolution.h"
+#include "text/story/style_memo.h"
 
 namespace idml::proxy {
 
 void resolve_block_runs(DocModel& model, std::int32_t story_part, const text_detail::FlatBlock& block,
                         std::uint64_t paragraph_count, std::vector<ResolvedParaAttrs>& paragraphs,
                         std::vector<ResolvedRun>& runs) {
-    const TextPreferences preferences = read_text_preference(model);
+    const svgscene::ScopedPerf trace("idml: resolve story runs");
+    // The story's memo when the caller installed one for it; else one for this call.
+    const StyleMemoScope memo(model, story_part);
     const std::size_t count = block.paragraphs.size();
     for (std::size_t p = 0; p < count; ++p) {
         const text_detail::FlatParagraph& flat = block.paragraphs[p];
@@ -16,8 +20,7 @@ void resolve_block_runs(DocModel& model, std::int32_t story_part, const text_det
         for (const text_detail::FlatRun& source : flat.runs) {
             ResolvedRun run;
             run.text = source.text;
-            run.attrs = resolve_text_attrs(model, preferences, paragraph_ref,
-                                           {story_part, source.character_range});
+            run.attrs = memo_text_attrs(model, paragraph_ref, {story_part, source.character_range});
             run.paragraph = paragraph_count + p;
             run.paragraph_range = flat.paragraph_range;
             run.character_range = source.character_range;
@@ -36,7 +39,7 @@ void resolve_block_runs(DocModel& model, std::int32_t story_part, const text_det
         const PartNodeRef first_character =
             has_runs ? PartNodeRef{story_part, runs[first_run].character_range} : PartNodeRef{-1, 0};
         const double size = has_runs ? runs[first_run].attrs.point_size : 12;
-        ResolvedParaAttrs attrs = resolve_para_attrs(model, paragraph_ref, first_character, size);
+        ResolvedParaAttrs attrs = memo_para_attrs(model, paragraph_ref, first_character, size);
         attrs.continues_after_table = flat.continues_after_table;
         if (p > 0) attrs.break_note = block.paragraphs[p - 1].break_type;
         paragraphs.push_back(std::move(attrs));
@@ -48,7 +51,7 @@ void resolve_block_runs(DocModel& model, std::int32_t story_part, const text_det
             ResolvedRun feed;
             feed.paragraph = paragraph_count + p;
             feed.paragraph_range = flat.paragraph_range;
-            feed.attrs = resolve_text_attrs(model, preferences, paragraph_ref, {-1, 0});
+            feed.attrs = memo_text_attrs(model, paragraph_ref, {-1, 0});
             runs.push_back(std::move(feed));
         }
         ResolvedRun& last = runs.back();

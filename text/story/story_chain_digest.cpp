@@ -7,24 +7,12 @@
 #include "idml/package/package_scene.h"
 #include "svgscene/core/perf_scope.h"
 #include "text/story/layout_hash.h"
-#include "text/story/style_memo.h"
+#include "text/story/text_preferences.h"
 #include "text/story/wrap_obstacles.h"
 
 namespace idml::proxy {
 
 namespace {
-
-// A trace scope for the span of one call.
-class Trace {
-public:
-    explicit Trace(const char* label) { scope_.begin(label, nullptr); }
-    ~Trace() { scope_.end(); }
-    Trace(const Trace&) = delete;
-    Trace& operator=(const Trace&) = delete;
-
-private:
-    svgscene::PerfScope scope_;
-};
 
 bool is_paint_only(std::string_view local) {
     static constexpr std::string_view kNames[] = {
@@ -68,7 +56,7 @@ namespace idml {
 
 std::uint64_t DocModel::story_chain_digest(const StoryFrames& chain) {
     using namespace proxy;
-    Trace trace("idml: story chain digest");
+    const svgscene::ScopedPerf trace("idml: story chain digest");
     std::uint64_t h = mix_count(kLayoutHashSeed, chain.frames.size());
     for (const TextFrameModel& frame : chain.frames) {
         h = mix_integer(h, frame.part);
@@ -130,7 +118,7 @@ namespace idml::proxy {
 
 StoryLayoutKey story_layout_key(DocModel& model, const StoryModel& story,
                                 const StoryFrames* chain, std::optional<std::uint64_t> digest) {
-    Trace trace("idml: story layout key (chain fold)");
+    const svgscene::ScopedPerf trace("idml: story layout key (chain fold)");
     if (!story.resolves()) return {kLayoutHashSeed, kLayoutHashSeed};
     model.sync();
     const std::int32_t parts[5] = {story.part, model.styles_part(), model.preferences_part(),

@@ -13,6 +13,7 @@
 #include "text/story/flat_blocks.h"
 #include "text/story/list_markers.h"
 #include "text/story/resolved_text_attrs.h"
+#include "text/story/style_memo.h"
 
 namespace idml::proxy {
 
@@ -87,6 +88,8 @@ StoryFlowSetup StoryFlowBuilder::build(DocModel& model, const StoryModel& story,
         setup.plan = refusal("degenerate flow cell");
         return setup;
     }
+    // Resolution of the whole story shares one memo (the caller's, when it installed one).
+    const StyleMemoScope memo(model, story.part);
     auto exceptions = read_hyphen_exceptions(model);
 
     StoryLedger ledger;
