@@ -211,6 +211,12 @@ bool ResolvedTextAttrs::same_run_attrs(const ResolvedTextAttrs& o) const {
            strike_through == o.strike_through && open_type == o.open_type;
 }
 
+bool ResolvedTextAttrs::same_appearance(const ResolvedTextAttrs& o) const {
+    return same_run_attrs(o) && substitute_family == o.substitute_family &&
+           substitute_style == o.substitute_style && paragraph_override == o.paragraph_override &&
+           character_override == o.character_override;
+}
+
 }  // namespace idml::proxy
 
 namespace idml {
