@@ -91,6 +91,10 @@ public:
     // false, with nothing written, when the element is not a graphic.
     bool project_loose_graphic(DocModel& model, const PageItemModel& item, const std::string& indent,
                                std::string& out);
+    // An EPS text item as one locked `text` element; false, with nothing written, when the
+    // item holds no valid EPS text record.
+    bool project_eps_text(DocModel& model, const PageItemModel& item, const std::string& indent,
+                          std::string& out);
     // The page items inside a frame, clipped to `outline`; nothing without children or outline.
     void project_frame_content(DocModel& model, const PageItemModel& frame, const std::string& outline,
                                const std::string& indent, std::string& out);
