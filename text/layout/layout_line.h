@@ -1,0 +1,79 @@
+#pragma once
+// The story layout's record of one composed line: where it sits, which story bytes it holds, the
+// range contexts it spans, and what line finishing adds for right-to-left text (visual runs with
+// their kashidas, diacritic adjustments, the reduced space stretch).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace idml::proxy {
+
+struct ListMarker;
+
+// A piece of a line set in one range context; offsets in the block text.
+struct LayoutSpan {
+    std::int64_t context = -1;  // index into the range contexts
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+};
+
+// How far a combining mark moves from where shaping put it.
+struct DiacriticAdjustment {
+    std::uint64_t offset = 0;  // byte offset of the mark in the block text
+    double dx = 0;
+    double dy = 0;
+};
+
+// The line's run record: what the drawing of the line applies on top of the composed glyphs.
+struct LineRunRecord {
+    std::vector<DiacriticAdjustment> diacritics;  // ordered by offset
+};
+
+// The part [start, end) of run `run` that a stretch of text overlaps.
+struct RunRange {
+    std::size_t run = 0;
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+
+    friend bool operator==(const RunRange&, const RunRange&) = default;
+};
+
+// A run of one embedding level in visual order.
+struct VisualRun {
+    std::uint64_t start = 0;  // byte offsets in the block text
+    std::uint64_t end = 0;
+    std::uint32_t level = 0;  // odd: right to left
+    std::vector<RunRange> ranges;  // runs overlapping [start, end)
+    // One entry per tatweel inserted after that byte offset, ascending.
+    std::vector<std::uint64_t> kashidas;
+};
+
+struct LayoutLine {
+    std::int32_t cell = 0;
+    std::int32_t frame = 0;
+    std::uint32_t column = 0;
+    double baseline = 0;
+    std::uint64_t start = 0;  // story offsets of the line's text
+    std::uint64_t end = 0;
+    double size = 0;    // the type size the line was set at
+    double height = 0;  // top = baseline - 0.8 * max(size, 0); bottom = top + height
+    double drop_cap_size = 0;
+    std::int32_t drop_cap_lines = 0;
+    bool replaced = false;
+    double glyph_scale = 1.0;
+
+    std::string text;
+    std::vector<LayoutSpan> spans;
+    double extra_per_space = 0;  // justification stretch of each space
+    LineRunRecord run;
+    bool rtl = false;
+    std::vector<VisualRun> visual_runs;
+    std::shared_ptr<const ListMarker> list_marker;
+
+    [[nodiscard]] double top() const { return baseline - 0.8 * (size > 0 ? size : 0); }
+    [[nodiscard]] double bottom() const { return top() + height; }
+};
+
+}  // namespace idml::proxy
