@@ -117,6 +117,8 @@ public:
 
     [[nodiscard]] const ProjectOptions& options() const { return options_; }
     [[nodiscard]] const ProjectionStats& stats() const { return stats_; }
+    // The counters, for the text writers that are not members.
+    [[nodiscard]] ProjectionStats& stats() { return stats_; }
     [[nodiscard]] const std::set<std::string>& stub_set() const { return stubs_; }
     [[nodiscard]] const SpreadOffsets& offsets() const { return spread_offsets_; }
     [[nodiscard]] const std::vector<PageChromeInfo>& page_chrome() const { return page_chrome_; }

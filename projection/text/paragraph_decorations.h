@@ -7,9 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "idml/model/item_geometry.h"
+#include "text/layout/story_layout.h"
 #include "text/story/paragraph_rules.h"
 
 namespace idml::proxy {
+
+class ProxyProjector;
+
+// The group of shading, borders and rules of the paragraphs the frame (at `frame_index` in the
+// story's frames) shows, in the frame's space under `frame_transform`; nothing when no path
+// would be drawn. Counts what it writes on the projector.
+void project_paragraph_decorations(ProxyProjector& projector, const StoryLayout& story,
+                                   const FrameLayout& frame, std::size_t frame_index,
+                                   const Mat2x3& frame_transform, const std::string& indent,
+                                   std::string& out);
+// The group of the frame's column rules; nothing when it has none to draw.
+void project_column_rules(ProxyProjector& projector, const FrameLayout& frame,
+                          const Mat2x3& frame_transform, const std::string& indent, std::string& out);
 
 // The `stroke-dasharray` text of a dashed or dotted stroke (kind 1) with a dash list: the
 // lengths joined by commas, a length that is not positive standing in as the line weight (at
