@@ -1,5 +1,7 @@
 #include "projection/text/text_styling.h"
 
+#include <algorithm>
+
 #include "idml/resources/gradient_svg.h"
 #include "projection/items/attr_writer.h"
 #include "projection/items/number_text.h"
@@ -167,6 +169,24 @@ void append_run_annotation_delta(std::string& tag, const ResolvedTextAttrs& run,
     if (!(run.underline == base.underline)) append_decoration_options(tag, "data-ovra-ul", run.underline);
     if (!(run.strike_through == base.strike_through))
         append_decoration_options(tag, "data-ovra-st", run.strike_through);
+}
+
+std::string hyphen_markup(const LayoutLine& line, const std::vector<ResolvedRun>& runs,
+                          const ResolvedTextAttrs& base, std::size_t& tspan_count) {
+    if (!line.hyphenated || line.style_runs.empty()) return {};
+    const bool leaders = std::any_of(line.tab_segments.begin(), line.tab_segments.end(),
+                                     [](const TabSegment& tab) { return !tab.leader.empty(); });
+    const std::size_t run = line.style_runs.back().run;
+    if (leaders || !line.visual_runs.empty() || run >= runs.size()) return "-";
+    const ResolvedTextAttrs& attrs = runs[run].attrs;
+    if (attrs.same_appearance(base)) return "-";
+    std::string tag = "<tspan";
+    const std::string style = run_style_delta(attrs, base);
+    if (!style.empty()) append_svg_attr(tag, "style", style);
+    append_run_annotation_delta(tag, attrs, base);
+    append_svg_attr(tag, "xml:space", "preserve");
+    ++tspan_count;
+    return tag + ">-</tspan>";
 }
 
 std::string text_element_id(const std::string& frame_self) { return "idmltext_" + sanitize_id(frame_self); }

@@ -3,8 +3,12 @@
 // presentation attributes, and what each run's `tspan` changes against that base as CSS and
 // data annotations. The renderer, the text editor and the write-back read these names back.
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
+#include "text/layout/layout_line.h"
+#include "text/layout/resolved_run.h"
 #include "text/story/resolved_text_attrs.h"
 
 namespace idml::proxy {
@@ -35,6 +39,12 @@ void append_decoration_options(std::string& tag, const std::string& prefix,
                                const LineDecoration& decoration);
 // `data-ovra-supersub` (four percentages) and `data-ovra-smallcap`, when `supersub` is set.
 void append_supersub_metrics(std::string& tag, const ResolvedTextAttrs& attrs, bool supersub);
+
+// What follows the last piece of a hyphenated line: a plain "-", or a `tspan` of the last run's
+// style when that run does not draw like the base (counted in `tspan_count`); empty for a line
+// that is not hyphenated. Lines with tab leaders or bidirectional runs take the plain hyphen.
+[[nodiscard]] std::string hyphen_markup(const LayoutLine& line, const std::vector<ResolvedRun>& runs,
+                                        const ResolvedTextAttrs& base, std::size_t& tspan_count);
 
 // "idmltext_" and the frame's Self with every byte outside [A-Za-z0-9_-] made "_".
 [[nodiscard]] std::string text_element_id(const std::string& frame_self);

@@ -226,3 +226,39 @@ TEST(TextStyling, TextElementIds) {
     EXPECT_EQ(proxy::text_element_id("a-b_c d\"<"), "idmltext_a-b_c_d__");
     EXPECT_EQ(proxy::text_element_id(""), "idmltext_");
 }
+
+TEST(TextStyling, HyphenAtTheLineEnd) {
+    std::vector<proxy::ResolvedRun> runs(2);
+    runs[1].attrs.fill_paint = "#ff0000";
+    runs[1].attrs.font_style = "Bold";
+    const ResolvedTextAttrs base;
+    const auto hyphen = [&](const proxy::LayoutLine& line, std::size_t& count) {
+        return proxy::hyphen_markup(line, runs, base, count);
+    };
+    std::size_t count = 0;
+    proxy::LayoutLine line;
+    line.style_runs.push_back({0, 0, 5});
+    EXPECT_EQ(hyphen(line, count), "");  // not hyphenated
+    line.hyphenated = true;
+    EXPECT_EQ(hyphen(line, count), "-");  // the last run draws like the base
+    line.style_runs.push_back({1, 5, 9});
+    EXPECT_EQ(hyphen(line, count),
+              "<tspan style=\"font-weight:bold;fill:#ff0000;\" xml:space=\"preserve\">-</tspan>");
+    EXPECT_EQ(count, 1u);
+
+    proxy::LayoutLine leader = line;
+    leader.tab_segments.push_back({});
+    EXPECT_NE(hyphen(leader, count), "-");  // a tab without a leader changes nothing
+    leader.tab_segments.back().leader = ".";
+    EXPECT_EQ(hyphen(leader, count), "-");
+    proxy::LayoutLine bidi = line;
+    bidi.visual_runs.push_back({});
+    EXPECT_EQ(hyphen(bidi, count), "-");
+    proxy::LayoutLine stray = line;
+    stray.style_runs.back().run = 9;
+    EXPECT_EQ(hyphen(stray, count), "-");
+    proxy::LayoutLine empty;
+    empty.hyphenated = true;
+    EXPECT_EQ(hyphen(empty, count), "");
+    EXPECT_EQ(count, 2u);
+}
