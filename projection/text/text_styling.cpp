@@ -145,9 +145,12 @@ std::string run_style_delta(const ResolvedTextAttrs& run, const ResolvedTextAttr
     const std::string decoration = text_decoration_value(run);
     if (decoration != text_decoration_value(base))
         declare(css, "text-decoration", decoration.empty() ? std::string("none") : decoration);
-    const std::string features = run.feature_settings();
-    if (features != base.feature_settings())
-        declare(css, "font-feature-settings", features.empty() ? std::string("normal") : features);
+    // The feature text follows from the OpenType switches alone; equal switches give equal texts.
+    if (!(run.open_type == base.open_type)) {
+        const std::string features = run.feature_settings();
+        if (features != base.feature_settings())
+            declare(css, "font-feature-settings", features.empty() ? std::string("normal") : features);
+    }
     return css;
 }
 
