@@ -8,10 +8,12 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr std::uint8_t kSkip = 0xFF;
+constexpr std::uint8_t kForeign = 0xFE;
 
 constexpr std::array<std::uint8_t, 256> make_table() {
     std::array<std::uint8_t, 256> t{};
-    for (auto& v : t) v = kSkip;
+    for (auto& v : t) v = kForeign;
+    for (char c : {'=', ' ', '\t', '\r', '\n'}) t[static_cast<unsigned char>(c)] = kSkip;
     for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
     return t;
 }
@@ -46,14 +48,22 @@ std::string base64_encode(const std::string& bytes) {
     return out;
 }
 
-std::string base64_decode(const std::string& text) {
-    std::string out;
+namespace {
+
+// The one decoding loop: lenient skips every byte outside the alphabet, strict only "=" and
+// blanks, and stops with false at any other.
+bool decode(const std::string& text, bool strict, std::string& out) {
+    out.clear();
     out.reserve(text.size() * 3 / 4 + 3);
     std::uint32_t acc = 0;
     int pending = 0;
     for (unsigned char c : text) {
         std::uint8_t v = kTable[c];
-        if (v == kSkip) continue;
+        if (v == kForeign && strict) {
+            out.clear();
+            return false;
+        }
+        if (v == kSkip || v == kForeign) continue;
         acc = (acc << 6) | v;
         pending += 6;
         if (pending >= 8) {
@@ -62,7 +72,19 @@ std::string base64_decode(const std::string& text) {
             acc &= (1u << pending) - 1;  // keep only the pending bits
         }
     }
+    return true;
+}
+
+}  // namespace
+
+std::string base64_decode(const std::string& text) {
+    std::string out;
+    decode(text, false, out);
     return out;
+}
+
+bool base64_decode_strict(const std::string& text, std::string& out) {
+    return decode(text, true, out);
 }
 
 }  // namespace qvwin

@@ -83,6 +83,31 @@ TEST(Base64, EncodesWithPaddingAndDecodesForgivingly) {
     EXPECT_EQ(qvwin::base64_decode(qvwin::base64_encode(all)), all);
 }
 
+TEST(Base64, StrictDecodingSkipsOnlyPaddingAndBlanks) {
+    struct Case {
+        std::string in, out;
+    };
+    // "=" and blanks are skipped wherever they stand; anything else outside the alphabet refuses
+    // the whole text.
+    const Case strict_ok[] = {{"TWFu", "Man"}, {"TW\tFu\r\n", "Man"}, {"T=W=Fu", "Man"},
+                              {"TQ", "M"},     {"", ""},                 {"T", ""}};
+    for (const auto& c : strict_ok) {
+        std::string out = "stale";
+        EXPECT_TRUE(qvwin::base64_decode_strict(c.in, out)) << c.in;
+        EXPECT_EQ(out, c.out) << c.in;
+    }
+    for (const char* bad : {"TW-u", "TWFu!", "TWFu\v", "TW\xC3\xA9"}) {
+        std::string out = "stale";
+        EXPECT_FALSE(qvwin::base64_decode_strict(bad, out)) << bad;
+        EXPECT_EQ(out, "") << bad;
+    }
+    std::string all;
+    for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+    std::string back;
+    ASSERT_TRUE(qvwin::base64_decode_strict(qvwin::base64_encode(all), back));
+    EXPECT_EQ(back, all);
+}
+
 TEST(LogFormatted, WritesOneLineWithBothArguments) {
     std::vector<std::string> lines;
     ns::set_log_hook([&](const std::string& line) { lines.push_back(line); });

@@ -10,6 +10,8 @@
 
 #include "foundation/c_locale_number.h"
 #include "foundation/number_conversion.h"
+#include "text/composer/area_json_reader.h"
+#include "text/composer/area_text_codecs.h"
 #include "text/story/story_numbers.h"
 
 namespace svgscene {
@@ -102,6 +104,65 @@ bool decode_kinsoku_spec(const std::string& text, KinsokuSpec& out) {
     if (spec.hang_type < 0 || spec.hang_type > 2) spec.hang_type = 0;
     out = spec;
     return true;
+}
+
+std::string encode_hyphen_exceptions(const HyphenExceptionMap& exceptions) {
+    if (exceptions.empty()) return {};
+    std::string json = "{";
+    for (const auto& [word, positions] : exceptions) {
+        if (json.size() > 1) json += ',';
+        json += '"';
+        json += json_escape(word);
+        json += "\":[";
+        for (std::size_t k = 0; k < positions.size(); ++k) {
+            if (k > 0) json += ',';
+            json += std::to_string(positions[k]);
+        }
+        json += ']';
+    }
+    json += '}';
+    return base64_encode(json);
+}
+
+namespace {
+
+// One "[n,n,...]" list of break positions; digits only, each within 32 bits.
+bool read_positions(AreaJsonReader& reader, std::vector<std::uint64_t>& positions) {
+    positions.clear();
+    if (!reader.take('[')) return false;
+    if (reader.take(']')) return true;
+    std::string digits;
+    do {
+        if (!reader.read_digits(digits)) return false;
+        errno = 0;
+        const unsigned long long v = std::strtoull(digits.c_str(), nullptr, 10);
+        // A longer number would be cut by a 32-bit store into some other position.
+        if (errno == ERANGE || v > 0xFFFFFFFFull) return false;
+        positions.push_back(v);
+    } while (reader.take(','));
+    return reader.take(']');
+}
+
+}  // namespace
+
+std::shared_ptr<const HyphenExceptionMap> decode_hyphen_exceptions(const std::string& text) {
+    if (text.empty()) return nullptr;
+    std::string json;
+    if (!base64_decode(text, json)) return nullptr;
+    AreaJsonReader reader(json);
+    if (!reader.take('{')) return nullptr;
+    HyphenExceptionMap map;
+    if (!reader.take('}')) {
+        std::string word;
+        std::vector<std::uint64_t> positions;
+        do {
+            if (!reader.read_string(word) || !reader.take(':') || !read_positions(reader, positions))
+                return nullptr;
+            map[word] = positions;
+        } while (reader.take(','));
+        if (!reader.take('}')) return nullptr;
+    }
+    return std::make_shared<const HyphenExceptionMap>(std::move(map));
 }
 
 int grid_alignment_code(int value) { return value >= 1 && value <= 6 ? value : 0; }

@@ -164,7 +164,8 @@ struct AreaParaOverride {
     friend bool operator==(const AreaParaOverride&, const AreaParaOverride&) = default;
 };
 
-using HyphenExceptionMap = std::map<std::string, std::vector<std::int32_t>>;
+// Word -> byte counts after which it may break; an empty list forbids hyphenating the word.
+using HyphenExceptionMap = std::map<std::string, std::vector<std::uint64_t>>;
 
 struct AreaWrapRect {
     double x = 0, y = 0, width = 0, height = 0;

@@ -1,10 +1,10 @@
 #include "text/story/story_numbers.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "foundation/c_locale_number.h"
 #include "foundation/number_conversion.h"
+#include "text/composer/area_text_codecs.h"
 
 namespace idml::proxy {
 
@@ -58,18 +58,8 @@ std::int32_t leading_int32(const std::string& t) {
 namespace svgscene {
 
 std::string format_em_number(double value) {
-    if (!std::isfinite(value)) return "0";
-    char buf[512];
-    // Formatting through snprintf follows LC_NUMERIC; the decimal separator is mended below
-    // so that the text is the same under every locale.
-    std::snprintf(buf, sizeof buf, "%.6f", value);
-    std::string s(buf);
-    for (char& c : s)
-        if (c == ',') c = '.';
-    if (s.find('.') != std::string::npos) {
-        while (!s.empty() && s.back() == '0') s.pop_back();
-        if (!s.empty() && s.back() == '.') s.pop_back();
-    }
+    // The paragraph overrides' number text, except that a tiny negative value reads as "0".
+    std::string s = format_area_number(value);
     if (s == "-0") s = "0";
     return s;
 }

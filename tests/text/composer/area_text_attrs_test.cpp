@@ -1,8 +1,11 @@
-// Kinsoku and layout-grid attribute texts: round trips, the lenient readers' piece-by-piece
-// degradation, and the hostile numbers that must stay defined.
+// Kinsoku, hyphenation-exception and layout-grid attribute texts: round trips, the lenient
+// readers' piece-by-piece degradation, the all-or-nothing exception reader, and the hostile
+// numbers that must stay defined.
 #include "text/composer/area_text_attrs.h"
 
 #include <gtest/gtest.h>
+
+#include "text/composer/area_text_codecs.h"
 
 namespace {
 
@@ -81,6 +84,56 @@ TEST(AreaTextAttrs, LayoutGridTexts) {
     EXPECT_EQ(back.a, 0);
     ASSERT_TRUE(svgscene::decode_layout_grid("c=1;l=2;e=3;a=6.9", back));
     EXPECT_EQ(back.a, 6);
+}
+
+using svgscene::HyphenExceptionMap;
+
+std::shared_ptr<const HyphenExceptionMap> read_exceptions(const std::string& json) {
+    return svgscene::decode_hyphen_exceptions(svgscene::base64_encode(json));
+}
+
+TEST(AreaTextAttrs, HyphenExceptionsRoundTrip) {
+    const HyphenExceptionMap map = {
+        {"", {}}, {"a\"b\\c\td", {1, 2}}, {"cr\xC3\xA8me", {2}}, {"huge", {4294967295u}}};
+    const std::string text = svgscene::encode_hyphen_exceptions(map);
+    std::string json;
+    ASSERT_TRUE(svgscene::base64_decode(text, json));
+    EXPECT_EQ(json, "{\"\":[],\"a\\\"b\\\\c\\td\":[1,2],\"cr\xC3\xA8me\":[2],\"huge\":[4294967295]}");
+    const auto back = svgscene::decode_hyphen_exceptions(text);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(*back, map);
+    EXPECT_EQ(svgscene::encode_hyphen_exceptions({}), "");
+    EXPECT_EQ(svgscene::decode_hyphen_exceptions(""), nullptr);
+}
+
+TEST(AreaTextAttrs, HyphenExceptionReaderIsAllOrNothing) {
+    struct Case {
+        const char* json;
+        HyphenExceptionMap expected;
+    };
+    const Case accepted[] = {
+        {"{}", {}},
+        {" {\t}\r\n", {}},
+        {"{\"w\":[3],\"w\":[1,2]}", {{"w", {1, 2}}}},
+        {"{ \"a\\u\" : [ 007 , 1 ] } trailing", {{"au", {7, 1}}}},
+    };
+    for (const Case& c : accepted) {
+        const auto map = read_exceptions(c.json);
+        ASSERT_NE(map, nullptr) << c.json;
+        EXPECT_EQ(*map, c.expected) << c.json;
+    }
+    for (const char* bad : {"", "[]", "{", "{\"w\":[1]", "{\"w\":[-1]}", "{\"w\":[+1]}",
+                            "{\"w\":[1.5]}", "{\"w\":[1,]}", "{\"w\":[,1]}", "{\"w\":1}",
+                            "{\"w\":[1] \"x\":[2]}", "{\"w\":[1],}", "{w:[1]}", "{\"w:[1]}",
+                            "{\"w\":[4294967296]}", "{\"w\":[99999999999999999999999]}",
+                            "{\"w\":[\"1\"]}", "{\"w\":[null]}"}) {
+        EXPECT_EQ(read_exceptions(std::string("{\"ok\":[1],") + (bad[0] == '{' ? bad + 1 : bad)),
+                  nullptr)
+            << bad;
+        EXPECT_EQ(read_exceptions(bad), nullptr) << bad;
+    }
+    EXPECT_EQ(svgscene::decode_hyphen_exceptions("e30=!"), nullptr);
+    ASSERT_NE(svgscene::decode_hyphen_exceptions("e30"), nullptr);
 }
 
 }  // namespace
