@@ -2,11 +2,16 @@
 // clamped to the box, border sides and their style names, and rules with their colours.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <string>
 
+#include "idml/package/package_scene.h"
 #include "projection/spreads/proxy_projector.h"
 #include "projection/text/paragraph_decorations.h"
+#include "tests/support/temp_dir.h"
+#include "text/story/flat_blocks.h"
+#include "text/story/paragraph_attrs.h"
 
 namespace proxy = idml::proxy;
 
@@ -267,4 +272,57 @@ TEST(ParagraphDecorations, ColumnRules) {
     frame.column_rule.width = 1;
     frame.column_rule.paint = "none";
     EXPECT_EQ(project(), "");
+}
+
+// The paragraph attributes of two real documents drawn through these writers: each story's first
+// paragraph turns on rules (featid-para-rules) or shading (featid-para-shading) in swatches of
+// its own. The boxes stand in for the layout's.
+TEST(ParagraphDecorations, RealRuleAndShadingParagraphs) {
+    const std::string dir = qv::test::real_idml_dir();
+    if (dir.empty()) GTEST_SKIP() << "no real IDML files here";
+    const auto first_paragraph = [](idml::DocModel& model, const std::string& story_self) {
+        const idml::StoryModel story = model.story_by_self(story_self);
+        EXPECT_NE(story.node(), nullptr);
+        idml::StoryLedger ledger;
+        const auto blocks = idml::proxy::text_detail::flatten_blocks(*story.node(), ledger);
+        const auto& paragraph = blocks.at(0).paragraphs.at(0);
+        return idml::proxy::resolve_para_attrs(model, {story.part, paragraph.paragraph_range},
+                                               {story.part, paragraph.runs.at(0).character_range}, 64);
+    };
+    const auto project = [](const idml::proxy::ResolvedParaAttrs& para) {
+        DecoratedStory s;
+        s.story.paragraphs[0] = para;
+        auto& d = s.add(0, 0);
+        d.has_rule_above = para.rule_above.on;
+        d.has_rule_below = para.rule_below.on;
+        d.has_shading = para.shading_on;
+        d.rule_above_right = d.rule_below_right = 300;
+        d.rule_below_y = 80;
+        d.shading_width = 300;
+        d.shading_height = 80;
+        return s.project();
+    };
+    const struct {
+        const char* file;
+        const char* expected[2];
+    } cases[] = {
+        {"ElyaConrad__idml__featid-para-rules.idml",
+         {"<path class=\"ovra-idml-para-rule\" d=\"M0,0H300\" fill=\"none\" stroke=\"#e03131\" stroke-width=\"6\" />",
+          "<path class=\"ovra-idml-para-rule\" d=\"M0,80H300\" fill=\"none\" stroke=\"#3366ff\" stroke-width=\"6\" />"}},
+        {"ElyaConrad__idml__featid-para-shading.idml",
+         // The swatch at the shading's default tint of 20 %.
+         {"<path class=\"ovra-idml-para-shading\" d=\"M0,0H300V80H0Z\" fill=\"#fff8cc\" stroke=\"none\" />",
+          "<g class=\"ovra-idml-para-deco\""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir + "/" + c.file;
+        if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << c.file;
+        idml::PackageScene package;
+        ASSERT_TRUE(package.load(qv::test::read_file(path)).ok);
+        idml::DocModel model(&package);
+        const std::string out = project(first_paragraph(model, "uf7"));
+        for (const char* text : c.expected) EXPECT_NE(out.find(text), std::string::npos) << out;
+        EXPECT_EQ(project(first_paragraph(model, "udf")), "");  // the plain paragraph draws nothing
+    }
 }
