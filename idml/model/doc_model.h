@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,7 +29,9 @@ class PackageTransaction;
 struct KinsokuSetDescription;
 namespace proxy {
 struct ResolvedTextAttrs;
+struct WrapObstacle;
 }
+struct StoryFrames;
 
 // The model's page table: every document page in document order with its name and number.
 struct PageTable {
@@ -136,6 +139,16 @@ public:
     // (defined with the story text model, text/story/character_attrs.cpp).
     void apply_font_resolution(proxy::ResolvedTextAttrs& attrs, const std::string& family,
                                const std::string& style);
+
+    // The text-wrap obstacles of each of those spread or master spread parts, in stacking
+    // order; `beneath_only` is the document's ZOrderTextWrap preference, under which layers rank
+    // the orders (defined with the story layout, text/layout/spread_wrap_obstacles.cpp).
+    [[nodiscard]] std::map<std::int32_t, std::vector<proxy::WrapObstacle>> spread_wrap_obstacles(
+        const std::set<std::int32_t>& spread_parts, bool beneath_only);
+    // A 64-bit fingerprint of everything about a story's frame chain that moves its text: the
+    // frames' layout XML, the column cells, the thread state and the wrap obstacles of the
+    // spreads it touches; paint changes leave it alone (text/story/story_chain_digest.cpp).
+    [[nodiscard]] std::uint64_t story_chain_digest(const StoryFrames& chain);
 
     // What the last story layout found.
     [[nodiscard]] bool story_overset(const std::string& story_self) const;

@@ -18,6 +18,10 @@
 
 namespace svgscene {
 
+// A width function as the story model and the layout driver pass it: a text in a font to its
+// width in points. It may be empty, and then nothing is measured.
+using AreaMeasure = AreaMeasureFn;
+
 // A ruby, kenten or warichu annotation of one run as the composer draws it.
 struct AreaAnnot {
     bool ruby_on = false;

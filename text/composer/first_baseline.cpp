@@ -3,20 +3,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
+#include <utility>
+
+#include "text/composer/process_slot.h"
 
 namespace svgscene {
 
 namespace {
 
-struct MetricsSlot {
-    std::mutex mutex;
-    AreaFontMetricsFn metrics;
-};
-
-MetricsSlot& metrics_slot() {
-    static MetricsSlot* s = new MetricsSlot();  // lives until exit: composer threads may outlive statics
-    return *s;
+ProcessSlot<AreaFontMetricsFn>& metrics_slot() {
+    static auto* slot = new ProcessSlot<AreaFontMetricsFn>();  // composer threads may outlive statics
+    return *slot;
 }
 
 const char* const kModelNames[] = {"", "ascent", "cap", "leading", "xheight", "embox", "fixed"};
@@ -26,14 +23,11 @@ const char* const kModeNames[] = {"None",          "AlignBaseline", "AlignEmTop"
 
 }  // namespace
 
-void set_area_font_metrics(AreaFontMetricsFn metrics) {
-    std::lock_guard lock(metrics_slot().mutex);
-    metrics_slot().metrics = std::move(metrics);
-}
+void set_area_font_metrics(AreaFontMetricsFn metrics) { metrics_slot().install(std::move(metrics)); }
 
 AreaFontMetricsFn area_font_metrics() {
-    std::lock_guard lock(metrics_slot().mutex);
-    return metrics_slot().metrics;
+    const auto held = metrics_slot().get();
+    return held ? *held : AreaFontMetricsFn{};
 }
 
 double first_baseline_offset(FirstBaselineModel model, double minimum, const AreaFont& font,

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "text/composer/area_text_scan.h"
+
 namespace idml::proxy {
 
 struct ListMarker;
@@ -31,14 +33,9 @@ struct LineRunRecord {
     std::vector<DiacriticAdjustment> diacritics;  // ordered by offset
 };
 
-// The part [start, end) of run `run` that a stretch of text overlaps.
-struct RunRange {
-    std::size_t run = 0;
-    std::uint64_t start = 0;
-    std::uint64_t end = 0;
-
-    friend bool operator==(const RunRange&, const RunRange&) = default;
-};
+// The part [start, end) of run `run` that a stretch of text overlaps, as the range measure
+// gives it.
+using RunRange = svgscene::RunPiece;
 
 // A run of one embedding level in visual order.
 struct VisualRun {

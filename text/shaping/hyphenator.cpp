@@ -6,7 +6,7 @@
 
 #include "gfx/unicode_case.h"
 #include "platform/process_info.h"
-#include "text/composer/area_break_functions.h"
+#include "text/composer/break_providers.h"
 #include "text/shaping/hyphen_pattern_folder.h"
 #include "text/shaping/hyphen_word_collector.h"
 
@@ -147,8 +147,8 @@ Hyphenator& process_hyphenator() {
 }
 }  // namespace
 
-std::vector<std::size_t> hyphenation_points(const std::string& word,
-                                            const std::string& language) {
+std::vector<std::size_t> pattern_hyphenation_points(const std::string& word,
+                                                    const std::string& language) {
     return process_hyphenator().points(word, language);
 }
 
@@ -156,9 +156,9 @@ void warn_no_hyphenation(const std::string& language, const char* reason) {
     process_hyphenator().warn_once(language, reason);
 }
 
-bool install_hyphenator() {
+bool install_pattern_hyphenation() {
     if (hyph_patterns_folder().empty()) return false;
-    set_area_hyphenator(&hyphenation_points);
+    set_area_hyphenator(&pattern_hyphenation_points);
     return true;
 }
 

@@ -83,11 +83,12 @@ private:
 [[nodiscard]] const std::string& hyph_patterns_folder();
 
 // The process-wide hyphenator over `hyph_patterns_folder()`.
-[[nodiscard]] std::vector<std::size_t> hyphenation_points(const std::string& word,
+[[nodiscard]] std::vector<std::size_t> pattern_hyphenation_points(const std::string& word,
                                                           const std::string& language);
 void warn_no_hyphenation(const std::string& language, const char* reason);
 
-// Installs `hyphenation_points` into the composer when the patterns folder exists.
-bool install_hyphenator();
+// Installs `pattern_hyphenation_points` as the composer's hyphenation provider when the
+// patterns folder exists.
+bool install_pattern_hyphenation();
 
 }  // namespace svgscene

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "gfx/unicode_breaks.h"
-#include "text/composer/area_break_functions.h"
+#include "text/composer/break_providers.h"
 
 namespace svgscene {
 namespace {
@@ -30,9 +30,10 @@ std::vector<std::size_t> line_break_points(const std::string& text) {
     return points;
 }
 
-bool install_line_breaker() {
+bool install_word_break_provider() {
     if (!gfx::line_breaks_available()) return false;
-    set_area_line_breaker(&line_break_points);
+    set_area_word_breaker(
+        [](const std::string& text, const std::string& /*language*/) { return line_break_points(text); });
     return true;
 }
 

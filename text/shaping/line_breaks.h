@@ -11,7 +11,9 @@ namespace svgscene {
 // empty text or when ICU cannot make a line-break iterator. Cached per thread.
 [[nodiscard]] std::vector<std::size_t> line_break_points(const std::string& text);
 
-// Installs `line_break_points` into the composer when ICU can make a line-break iterator.
-bool install_line_breaker();
+// Installs `line_break_points` (the language is not needed) as the composer's word-break
+// provider when ICU can make a line-break iterator. Within a run of Thai, Lao, Khmer or Myanmar
+// its dictionary-based opportunities are the word boundaries.
+bool install_word_break_provider();
 
 }  // namespace svgscene

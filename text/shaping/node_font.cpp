@@ -8,7 +8,7 @@
 
 #include "svgscene/core/number_text.h"
 #include "svgscene/core/scene.h"
-#include "text/shaping/composer_services.h"
+#include "text/composer/spacing_values.h"
 #include "text/shaping/text_properties.h"
 #include "text/shaping/xml_space.h"
 

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "gfx/surface_canvas.h"
-#include "text/shaping/composer_services.h"
+#include "text/composer/area_text_scan.h"
+#include "text/composer/character_classes.h"
 #include "text/shaping/span_layout.h"
 #include "text/shaping/text_engine.h"
 
@@ -116,7 +117,7 @@ bool vertical_cell_matrix(const TextEngine& engine, const TextChunk& chunk, gfx:
     }
     if (!cell) return false;
     std::size_t at = 0;
-    const std::uint32_t c = decode_utf8_at(cell->text, at);
+    const std::uint32_t c = decode_utf8(cell->text, at);
     const gfx::Font font = engine.font_for(cell->font);
     const double e = font.size();
     if (!(e > 0)) return false;
@@ -133,7 +134,7 @@ bool vertical_cell_matrix(const TextEngine& engine, const TextChunk& chunk, gfx:
         m = gfx::Matrix::translate(0, g);
         changed = true;
     }
-    if (is_east_asian_wide(c) && (comma_class(c) || small_kana_class(c) || rotate_class(c))) {
+    if (is_wide(c) && (comma_class(c) || small_kana_class(c) || rotate_class(c))) {
         auto features = cell->font.features;
         std::erase_if(features, [](const auto& f) { return f.first == gfx::tag4('v', 'e', 'r', 't'); });
         const auto h = engine.captured_shaped_text(font, cell->text, kerning,

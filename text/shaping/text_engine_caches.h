@@ -12,6 +12,7 @@
 
 #include "gfx/font.h"
 #include "text/shaping/text_engine.h"
+#include "text/composer/fnv_hash.h"
 #include "text/shaping/text_font.h"
 
 namespace svgscene {
@@ -21,11 +22,7 @@ const std::string& default_language();
 
 // 64-bit FNV-1a over the key bytes.
 struct Fnv1aHash {
-    std::size_t operator()(const std::string& key) const {
-        std::uint64_t h = 0xcbf29ce484222325ull;
-        for (unsigned char c : key) h = (h ^ c) * 0x100000001b3ull;
-        return std::size_t(h);
-    }
+    std::size_t operator()(const std::string& key) const { return std::size_t(fnv1a64(key)); }
 };
 
 struct TextEngineCaches {

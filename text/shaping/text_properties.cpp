@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "svgscene/core/xml_escape.h"
-#include "text/shaping/composer_services.h"
+#include "text/composer/spacing_values.h"
 #include "text/shaping/text_engine.h"
 
 namespace svgscene {
@@ -180,8 +180,8 @@ TextFont text_font_from_area(const AreaFont& a) {
     f.size = a.size;
     f.weight = weight_from_text(a.weight);
     f.style = a.style == "italic" ? 1 : a.style == "oblique" ? 2 : 0;
-    f.letter_spacing = area_letter_spacing(a);
-    f.word_spacing = area_word_spacing(a);
+    f.letter_spacing = letter_spacing_px(a);
+    f.word_spacing = word_spacing_px(a);
     if (!a.stretch.empty()) parse_font_stretch(a.stretch, f.width_class, f.stretch);
     if (!a.variation_settings.empty())
         for (const VariationSetting& v : parse_font_variation_settings(a.variation_settings))

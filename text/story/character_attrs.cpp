@@ -41,14 +41,9 @@ void split_features(const std::string& text, std::vector<std::string>& out) {
 }
 
 void read_paints(DocModel& model, ResolvedTextAttrs& r) {
+    resolve_fill_paint(model, r);
     std::string hex;
     bool none = false;
-    if (swatch_rgb_full(model, r.fill_color, hex, none))
-        r.fill_paint = none ? "none" : tint_color_text(hex, r.fill_tint);
-    else if (none)
-        r.fill_paint = "none";
-    hex.clear();
-    none = false;
     if (!swatch_rgb_full(model, r.stroke_color, hex, none) || none)
         r.stroke_paint = "none";
     else
@@ -101,6 +96,15 @@ void read_annotation(DocModel& model, const PartNodeRef& paragraph, const PartNo
 }
 
 }  // namespace
+
+void resolve_fill_paint(DocModel& model, ResolvedTextAttrs& attrs) {
+    std::string hex;
+    bool none = false;
+    if (swatch_rgb_full(model, attrs.fill_color, hex, none))
+        attrs.fill_paint = none ? "none" : tint_color_text(hex, attrs.fill_tint);
+    else if (none)
+        attrs.fill_paint = "none";
+}
 
 ResolvedTextAttrs resolve_text_attrs(DocModel& model, const TextPreferences& preferences,
                                      const PartNodeRef& paragraph, const PartNodeRef& character,

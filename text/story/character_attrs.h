@@ -23,6 +23,10 @@ namespace idml::proxy {
                                                                     const PartNodeRef& paragraph,
                                                                     const PartNodeRef& character);
 
+// The fill paint of `fill_color` at `fill_tint`: "none" for the None swatch, the swatch's colour
+// text when it resolves, else the paint is left as it was.
+void resolve_fill_paint(DocModel& model, ResolvedTextAttrs& attrs);
+
 // "" for 0; otherwise tracking / 1000 as a compact number followed by "em".
 [[nodiscard]] std::string tracking_em_text(double tracking);
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "idml/model/doc_model.h"
+#include "text/composer/area_text_attrs.h"
 #include "text/layout/story_layout.h"
 
 namespace idml::proxy {
@@ -84,6 +85,10 @@ HyphenExceptions frame_hyphen_exception_map(const StoryLayout& layout, const Fra
         if (hit != layout.hyphen_exceptions->end()) found[hit->first] = hit->second;
     });
     return found;
+}
+
+std::string frame_hyphen_exceptions(const StoryLayout& layout, const FrameText& frame) {
+    return svgscene::encode_hyphen_exceptions(frame_hyphen_exception_map(layout, frame));
 }
 
 }  // namespace idml::proxy

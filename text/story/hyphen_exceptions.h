@@ -27,5 +27,8 @@ using HyphenExceptions = svgscene::HyphenExceptionMap;
 // The exceptions of the words one frame shows, in word order; empty when none applies.
 [[nodiscard]] HyphenExceptions frame_hyphen_exception_map(const StoryLayout& layout,
                                                           const FrameText& frame);
+// Those exceptions as the frame's "data-ovra-hyphen-exc" text; empty when none applies.
+[[nodiscard]] std::string frame_hyphen_exceptions(const StoryLayout& layout,
+                                                  const FrameText& frame);
 
 }  // namespace idml::proxy

@@ -110,6 +110,10 @@ struct ResolvedParaAttrs {
     }
     // Rules, border and shading compared member by member (a NaN makes them unequal).
     [[nodiscard]] bool same_decorations(const ResolvedParaAttrs& other) const;
+    // The paragraph's exceptions as the composer takes them: what differs from the composer's
+    // own defaults, plus the values every paragraph states (alignment, indents, spaces,
+    // leading). Defined beside the list markers it reads (para_override.cpp).
+    [[nodiscard]] svgscene::AreaParaOverride para_override() const;
 };
 
 // `character` (part -1 for none) is the paragraph's first character range and `size` the point

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/composer/para_override_text.h"
+
 namespace idml::proxy {
 
 std::vector<std::uint64_t> paragraph_starts(const std::vector<RangeContext>& contexts,
@@ -68,6 +70,25 @@ void drop_frame_start_members(svgscene::AreaParaOverride& override_record) {
     override_record.drop_cap_lines.reset();
     override_record.drop_cap_detail.reset();
     override_record.second_break_before.reset();
+}
+
+std::string frame_para_overrides(const StoryLayout& layout, const FrameText& frame,
+                                 bool return_mode) {
+    const FrameParagraphs span = frame_paragraphs(layout, frame, return_mode);
+    if (!span.any) return {};
+    std::vector<svgscene::AreaParaOverride> overrides;
+    overrides.reserve(span.last - span.first + 1);
+    for (std::size_t p = span.first; p <= span.last; ++p) {
+        if (return_mode) {
+            ResolvedParaAttrs copy = layout.paragraphs[p];
+            copy.break_note.clear();
+            overrides.push_back(copy.para_override());
+        } else {
+            overrides.push_back(layout.paragraphs[p].para_override());
+        }
+    }
+    if (span.starts_inside) drop_frame_start_members(overrides.front());
+    return svgscene::encode_para_overrides(overrides);
 }
 
 }  // namespace idml::proxy

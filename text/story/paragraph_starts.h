@@ -4,6 +4,7 @@
 // them), so that the text editor composes the frame's paragraphs as the layout did.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "text/composer/area_types.h"
@@ -41,5 +42,11 @@ struct FrameParagraphs {
 
 // A paragraph continued from the previous frame keeps neither its drop cap nor its start break.
 void drop_frame_start_members(svgscene::AreaParaOverride& override_record);
+
+// The "data-ovra-para" text of a projected frame (return_mode false) or its
+// "data-ovra-para-return" text (true, with the break notes left out of the overrides); empty
+// when there is nothing to write.
+[[nodiscard]] std::string frame_para_overrides(const StoryLayout& layout, const FrameText& frame,
+                                               bool return_mode);
 
 }  // namespace idml::proxy

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "bench/text/story/generated_package.h"
 #include "idml/model/doc_model.h"
 #include "idml/model/style_model.h"
 #include "idml/package/package_scene.h"
-#include "idml/package/zip/zip_container.h"
 #include "text/story/attr_cascade.h"
 #include "text/story/character_attr_names.h"
 #include "text/story/character_attrs.h"
@@ -19,8 +19,8 @@
 
 namespace {
 
-const char* kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-const char* kNs = "xmlns:idPkg=\"http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging\"";
+const char* kDecl = qv::bench::kXmlDecl;
+const char* kNs = qv::bench::kIdPkgNs;
 
 // Five styles of a kind, each based on the next; the deepest holds the most attributes.
 std::string chain(const std::string& kind) {
@@ -71,29 +71,11 @@ struct BigDoc {
                                   "><TextDefault Leading=\"Auto\"/></idPkg:Preferences>";
         const std::string story_part = std::string(kDecl) + "<idPkg:Story " + kNs +
                                        "><Story Self=\"u1\">" + body + "</Story></idPkg:Story>";
-        const std::string container =
-            std::string(kDecl) +
-            "<container version=\"1.0\" "
-            "xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\"><rootfiles>"
-            "<rootfile full-path=\"designmap.xml\" media-type=\"text/xml\"/></rootfiles>"
-            "</container>";
-        std::vector<ucf_zip::Entry> entries(1);
-        entries[0].path = "mimetype";
-        entries[0].data = ucf_zip::kIdmlMediaType;
-        entries[0].compression = ucf_zip::Compression::Stored;
-        const std::pair<const char*, const std::string*> parts[] = {
-            {"META-INF/container.xml", &container},
-            {"designmap.xml", &designmap},
-            {"Resources/Preferences.xml", &prefs},
-            {"Resources/Styles.xml", &styles},
-            {"Stories/Story_u1.xml", &story_part}};
-        for (const auto& [path, text] : parts) {
-            ucf_zip::Entry e;
-            e.path = path;
-            e.data = *text;
-            entries.push_back(std::move(e));
-        }
-        if (!package.load(ucf_zip::write_idml_archive(entries).bytes).ok) return;
+        if (!package.load(qv::bench::generated_idml({{"designmap.xml", designmap},
+                                           {"Resources/Preferences.xml", prefs},
+                                           {"Resources/Styles.xml", styles},
+                                           {"Stories/Story_u1.xml", story_part}})).ok)
+            return;
         model = std::make_unique<idml::DocModel>(&package);
         for (const idml::StoryModel& s : model->stories()) story = s;
     }

@@ -8,35 +8,6 @@
 namespace svgscene {
 namespace {
 
-TEST(CompositionDefaults, ParagraphRecordIsPlainLeftAlignedText) {
-    const AreaParaAttrs a;
-    EXPECT_EQ(a.alignment, "l");
-    EXPECT_DOUBLE_EQ(a.leading, 19.2);
-    EXPECT_FALSE(a.auto_leading);
-    EXPECT_EQ(a.hyphenate, 0);
-    EXPECT_FALSE(a.hyphenation.on);
-    EXPECT_EQ(a.paragraph_composer, 0);
-    EXPECT_EQ(a.keep_first_lines, 2);
-    EXPECT_EQ(a.keep_last_lines, 2);
-    EXPECT_EQ(a.break_kind, 2);
-    EXPECT_FALSE(a.break_before);
-    EXPECT_EQ(a.break_page_parity, 0);
-    EXPECT_TRUE(a.tab_stops.empty());
-    EXPECT_FALSE(a.default_tab_interval_set);
-    EXPECT_EQ(a.list_marker.alignment, "l");
-    EXPECT_TRUE(a.list_marker.flag);
-    EXPECT_TRUE(a.list_marker.text.empty());
-    EXPECT_TRUE(a.kinsoku.bunri_kinshi);
-    EXPECT_TRUE(a.kinsoku.rensuuji);
-    EXPECT_FALSE(a.kinsoku.ideographic_space_is_space);
-    EXPECT_FALSE(a.kinsoku.no_begin || a.kinsoku.no_end || a.kinsoku.no_separate ||
-                 a.kinsoku.hanging);
-    for (double v : {a.left_indent, a.right_indent, a.first_line_indent, a.space_before,
-                     a.space_after, a.last_line_indent, a.default_tab_interval}) {
-        EXPECT_EQ(v, 0);
-    }
-}
-
 TEST(CompositionDefaults, HyphenationAndJustificationTables) {
     const AreaHyphenation h;
     EXPECT_FALSE(h.on);

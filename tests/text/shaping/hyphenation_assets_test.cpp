@@ -40,15 +40,15 @@ protected:
 };
 
 TEST_F(HyphenationAssets, EnglishWordsFollowThePatternsAndExceptions) {
-    EXPECT_EQ(hyphenation_points("hyphenation", "en-US"), (Points{2, 6}));  // hy-phen-ation
-    EXPECT_EQ(hyphenation_points("Hyphenation", "en-US"), (Points{2, 6}));
-    EXPECT_EQ(hyphenation_points("associate", "en-US"), (Points{2, 4}));    // as-so-ciate
-    EXPECT_EQ(hyphenation_points("present", "en-US"), Points{});            // listed unbroken
-    EXPECT_EQ(hyphenation_points("hyphenation", "en-GB").empty(), false);
+    EXPECT_EQ(pattern_hyphenation_points("hyphenation", "en-US"), (Points{2, 6}));  // hy-phen-ation
+    EXPECT_EQ(pattern_hyphenation_points("Hyphenation", "en-US"), (Points{2, 6}));
+    EXPECT_EQ(pattern_hyphenation_points("associate", "en-US"), (Points{2, 4}));    // as-so-ciate
+    EXPECT_EQ(pattern_hyphenation_points("present", "en-US"), Points{});            // listed unbroken
+    EXPECT_EQ(pattern_hyphenation_points("hyphenation", "en-GB").empty(), false);
     // Never fewer than two letters before a break or three after it.
     for (const char* word : {"hyphenation", "characteristically", "reformation", "table"}) {
         const std::string w(word);
-        for (const std::size_t p : hyphenation_points(w, "en-US")) {
+        for (const std::size_t p : pattern_hyphenation_points(w, "en-US")) {
             EXPECT_GE(p, 2u) << word;
             EXPECT_LE(p, w.size() - 3) << word;
         }
@@ -56,10 +56,10 @@ TEST_F(HyphenationAssets, EnglishWordsFollowThePatternsAndExceptions) {
 }
 
 TEST_F(HyphenationAssets, GermanWordsWithUtf8Offsets) {
-    EXPECT_EQ(hyphenation_points("Silbentrennung", "de-DE"), (Points{3, 6, 10}));
+    EXPECT_EQ(pattern_hyphenation_points("Silbentrennung", "de-DE"), (Points{3, 6, 10}));
     // Bü-cher: ü is two bytes, so the break sits at byte 3.
-    EXPECT_EQ(hyphenation_points("B\xC3\xBC" "cher", "de"), (Points{3}));
-    for (const std::size_t p : hyphenation_points("Gr\xC3\xB6\xC3\x9F" "enordnung", "de")) {
+    EXPECT_EQ(pattern_hyphenation_points("B\xC3\xBC" "cher", "de"), (Points{3}));
+    for (const std::size_t p : pattern_hyphenation_points("Gr\xC3\xB6\xC3\x9F" "enordnung", "de")) {
         EXPECT_NE(p, 3u) << "never inside the two bytes of \xC3\xB6";
         EXPECT_NE(p, 5u) << "never inside the two bytes of \xC3\x9F";
     }
@@ -67,8 +67,8 @@ TEST_F(HyphenationAssets, GermanWordsWithUtf8Offsets) {
 
 TEST_F(HyphenationAssets, AnUnknownLanguageWarnsOnceAndHyphenatesNothing) {
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(hyphenation_points("hyphenation", "zh-CN"), Points{});
-    EXPECT_EQ(hyphenation_points("characteristically", "zh-CN"), Points{});
+    EXPECT_EQ(pattern_hyphenation_points("hyphenation", "zh-CN"), Points{});
+    EXPECT_EQ(pattern_hyphenation_points("characteristically", "zh-CN"), Points{});
     const std::string err = ::testing::internal::GetCapturedStderr();
     const std::string line =
         "QUORVEL hyphenation: no patterns for \"zh-CN\" (no hyph-utf8 language): words in this "

@@ -15,7 +15,7 @@
 
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
-#include "text/composer/area_break_functions.h"
+#include "text/composer/break_providers.h"
 
 namespace svgscene {
 namespace {
@@ -211,12 +211,12 @@ TEST(HyphenationTag, AnEmptyLanguageUsesTheUsersLocale) {
 
 // Run twice by ctest: with the build's asset folder, and with one that has no patterns.
 TEST(HyphenationInstall, InstallsIntoTheComposerOnlyWithAPatternsFolder) {
-    const bool installed = install_hyphenator();
+    const bool installed = install_pattern_hyphenation();
     EXPECT_EQ(installed, !hyph_patterns_folder().empty());
-    const AreaHyphenator fn = area_hyphenator();
+    const auto fn = hyphenation_provider().get();
     EXPECT_EQ(static_cast<bool>(fn), installed);
     if (fn) {
-        EXPECT_EQ(fn("bbb", "en-US"), Points{});
+        EXPECT_EQ((*fn)("bbb", "en-US"), Points{});
     }
 }
 

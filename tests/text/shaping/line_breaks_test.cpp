@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "text/composer/area_break_functions.h"
+#include "text/composer/break_providers.h"
 
 namespace svgscene {
 namespace {
@@ -38,10 +38,10 @@ TEST(LineBreaks, CachedAnswersMatchAndThreadsHaveTheirOwnIterator) {
 }
 
 TEST(LineBreaks, InstallsIntoTheComposer) {
-    ASSERT_TRUE(install_line_breaker());
-    const AreaLineBreaker fn = area_line_breaker();
+    ASSERT_TRUE(install_word_break_provider());
+    const auto fn = word_break_provider().get();
     ASSERT_TRUE(fn);
-    EXPECT_EQ(fn("hello world"), (Points{6}));
+    EXPECT_EQ((*fn)("hello world", "en"), (Points{6}));
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 
 #include "gfx/typeface.h"
 #include "tests/gfx/font_test_config.h"
-#include "text/shaping/composer_services.h"
-#include "text/composer/area_break_functions.h"
+#include "text/composer/area_text_scan.h"
+#include "text/composer/break_providers.h"
+#include "text/composer/character_classes.h"
+#include "text/composer/spacing_values.h"
 #include "text/shaping/text_engine.h"
 
 namespace svgscene {
@@ -126,8 +128,8 @@ TEST(TextProperties, SpacingLengths) {
              {"inf", 0}}) {
         a.letter_spacing = text;
         a.word_spacing = text;
-        EXPECT_DOUBLE_EQ(area_letter_spacing(a), want) << text;
-        EXPECT_DOUBLE_EQ(area_word_spacing(a), want) << text;
+        EXPECT_DOUBLE_EQ(letter_spacing_px(a), want) << text;
+        EXPECT_DOUBLE_EQ(word_spacing_px(a), want) << text;
     }
 }
 
@@ -182,33 +184,34 @@ TEST(TextProperties, TrimLowerAndUtf8Decoding) {
     EXPECT_EQ(trim_lower("ÄB"), "\xc3\x84" "b");
     const std::string s = "a\xc3\xa9\xe3\x80\x81\xff\xe3\x80";
     std::size_t at = 0;
-    EXPECT_EQ(decode_utf8_at(s, at), 'a');
-    EXPECT_EQ(decode_utf8_at(s, at), 0xE9u);
-    EXPECT_EQ(decode_utf8_at(s, at), 0x3001u);
-    EXPECT_EQ(decode_utf8_at(s, at), 0xFFu);
+    EXPECT_EQ(decode_utf8(s, at), 'a');
+    EXPECT_EQ(decode_utf8(s, at), 0xE9u);
+    EXPECT_EQ(decode_utf8(s, at), 0x3001u);
+    EXPECT_EQ(decode_utf8(s, at), 0xFFu);
     EXPECT_EQ(at, 7u);
-    EXPECT_EQ(decode_utf8_at(s, at), 0xE3u) << "a cut sequence gives its lead byte";
+    EXPECT_EQ(decode_utf8(s, at), 0xE3u) << "a cut sequence gives its lead byte";
     EXPECT_EQ(at, 8u);
     at = 10;
-    EXPECT_EQ(decode_utf8_at(s, at), 0u);
+    EXPECT_EQ(decode_utf8(s, at), 0u);
     EXPECT_EQ(at, 10u);
-    EXPECT_TRUE(is_east_asian_wide(0x3001));
-    EXPECT_TRUE(is_east_asian_wide(0x20000));
-    EXPECT_FALSE(is_east_asian_wide('A'));
-    EXPECT_FALSE(is_east_asian_wide(0xFF61));
+    EXPECT_TRUE(is_wide(0x3001));
+    EXPECT_TRUE(is_wide(0x20000));
+    EXPECT_FALSE(is_wide('A'));
+    EXPECT_FALSE(is_wide(0xFF61));
 }
 
 TEST(TextProperties, InstalledComposerFunctions) {
     set_area_hyphenator([](const std::string& w, const std::string&) {
         return std::vector<std::size_t>{w.size() / 2};
     });
-    ASSERT_TRUE(area_hyphenator());
-    EXPECT_EQ(area_hyphenator()("abcd", "en")[0], 2u);
+    ASSERT_TRUE(hyphenation_provider().get());
+    EXPECT_EQ((*hyphenation_provider().get())("abcd", "en")[0], 2u);
     set_area_hyphenator({});
-    EXPECT_FALSE(area_hyphenator());
-    set_area_line_breaker([](const std::string&) { return std::vector<std::size_t>{1}; });
-    EXPECT_EQ(area_line_breaker()("ab").size(), 1u);
-    set_area_line_breaker({});
+    EXPECT_FALSE(hyphenation_provider().get());
+    set_area_word_breaker(
+        [](const std::string&, const std::string&) { return std::vector<std::size_t>{1}; });
+    EXPECT_EQ((*word_break_provider().get())("ab", "en").size(), 1u);
+    set_area_word_breaker({});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/idml/model/model_test_package.h"
+#include "text/composer/area_text_attrs.h"
 #include "text/layout/story_layout.h"
 
 namespace fx = qv::test::modelfx;
@@ -75,6 +76,13 @@ TEST(HyphenExceptions, AFramePicksTheExceptionsOfItsWords) {
                                        {"\xC3\x9C" "bergang", Positions{5}}};
     EXPECT_EQ(idml::proxy::frame_hyphen_exception_map(layout, frame), expected);
 
+    // The frame's attribute text carries exactly those words.
+    const auto decoded =
+        svgscene::decode_hyphen_exceptions(idml::proxy::frame_hyphen_exceptions(layout, frame));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, expected);
+
     frame.text = "no exceptions here";
     EXPECT_TRUE(idml::proxy::frame_hyphen_exception_map(layout, frame).empty());
+    EXPECT_TRUE(idml::proxy::frame_hyphen_exceptions(layout, frame).empty());
 }

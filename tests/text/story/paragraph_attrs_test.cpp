@@ -14,6 +14,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/text/story/real_byline.h"
 #include "tests/text/story/real_stories.h"
+#include "tests/text/story/real_story.h"
 #include "text/story/cjk_list_attrs.h"
 #include "text/story/flat_blocks.h"
 
@@ -246,43 +247,35 @@ TEST(ParagraphAttrs, EveryRealParagraphResolves) {
 // The transpect test document, story u396: a numbered paragraph that restarts its numbering,
 // and a paragraph with one tab stop of its own, both read off the story XML by hand.
 TEST(ParagraphAttrs, RealListAndTabParagraphs) {
-    const std::string dir = qv::test::real_idml_dir();
-    const std::string path = dir + "/transpect__idml2xml__testdokument.idml";
-    if (dir.empty() || !std::filesystem::exists(path)) GTEST_SKIP() << "no real IDML files here";
-    idml::PackageScene package;
-    ASSERT_TRUE(package.load(qv::test::read_file(path)).ok);
-    idml::DocModel model(&package);
-    const idml::StoryModel story = model.story_by_self("u396");
-    ASSERT_NE(story.node(), nullptr);
-    idml::StoryLedger ledger;
+    qv::test::RealStory real;
+    if (!real.open("transpect__idml2xml__testdokument.idml", "u396"))
+        GTEST_SKIP() << "no real IDML files here";
+    idml::DocModel& model = *real.model;
     bool saw_list = false;
     bool saw_tabs = false;
-    for (const auto& block : idml::proxy::text_detail::flatten_blocks(*story.node(), ledger)) {
-        for (const auto& paragraph : block.paragraphs) {
-            const idml::PartNodeRef ref{story.part, paragraph.paragraph_range};
-            const svgscene::Node* element = model.resolve(ref);
-            if (!element) continue;
-            if (!saw_list && element->attr("BulletsAndNumberingListType") == "NumberedList" &&
-                element->attr("NumberingContinue") == "false") {
-                saw_list = true;
-                const ResolvedParaAttrs r = idml::proxy::resolve_para_attrs(model, ref, {}, 12);
-                EXPECT_EQ(r.list.BulletsAndNumberingListType, "NumberedList");
-                EXPECT_FALSE(r.list.NumberingContinue);
-                EXPECT_EQ(r.left_indent, 18);
-                EXPECT_EQ(r.first_line_indent, -18);
-            }
-            const svgscene::Node* props = nullptr;
-            for (const svgscene::Node& c : element->children)
-                if (c.is_element() && svgscene::local_name(c.name) == "Properties") props = &c;
-            bool own_tabs = false;
-            if (props)
-                for (const svgscene::Node& c : props->children)
-                    own_tabs = own_tabs || (c.is_element() && svgscene::local_name(c.name) == "TabList");
-            if (!saw_tabs && own_tabs) {
-                saw_tabs = true;
-                const ResolvedParaAttrs r = idml::proxy::resolve_para_attrs(model, ref, {}, 12);
-                EXPECT_EQ(r.tab_stops, (std::vector<idml::proxy::TabStop>{{25, 0, ".", ""}}));
-            }
+    for (const idml::PartNodeRef& ref : real.paragraphs) {
+        const svgscene::Node* element = model.resolve(ref);
+        if (!element) continue;
+        if (!saw_list && element->attr("BulletsAndNumberingListType") == "NumberedList" &&
+            element->attr("NumberingContinue") == "false") {
+            saw_list = true;
+            const ResolvedParaAttrs r = idml::proxy::resolve_para_attrs(model, ref, {}, 12);
+            EXPECT_EQ(r.list.BulletsAndNumberingListType, "NumberedList");
+            EXPECT_FALSE(r.list.NumberingContinue);
+            EXPECT_EQ(r.left_indent, 18);
+            EXPECT_EQ(r.first_line_indent, -18);
+        }
+        const svgscene::Node* props = nullptr;
+        for (const svgscene::Node& c : element->children)
+            if (c.is_element() && svgscene::local_name(c.name) == "Properties") props = &c;
+        bool own_tabs = false;
+        if (props)
+            for (const svgscene::Node& c : props->children)
+                own_tabs = own_tabs || (c.is_element() && svgscene::local_name(c.name) == "TabList");
+        if (!saw_tabs && own_tabs) {
+            saw_tabs = true;
+            const ResolvedParaAttrs r = idml::proxy::resolve_para_attrs(model, ref, {}, 12);
+            EXPECT_EQ(r.tab_stops, (std::vector<idml::proxy::TabStop>{{25, 0, ".", ""}}));
         }
     }
     EXPECT_TRUE(saw_list);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/composer/para_override_text.h"
+
 using namespace idml::proxy;
 
 namespace {
@@ -121,4 +123,44 @@ TEST(FrameParagraphs, AFrameStartingInsideAParagraphDropsItsStartMembers) {
     svgscene::AreaParaOverride expected;
     expected.indent_left = 4;
     EXPECT_EQ(o, expected);
+}
+
+TEST(FrameParaOverrides, TextsOfAFrameStartingMidParagraphAndAtAStart) {
+    StoryLayout layout = four_paragraphs();
+    layout.paragraphs[1].drop_cap_characters = 2;
+    layout.paragraphs[1].drop_cap_lines = 3;
+    layout.paragraphs[1].break_note = "NextFrame";  // starts a new frame
+    layout.paragraphs[2].left_indent = 7;
+
+    // Mid paragraph 1: paragraphs 1 and 2, the first without its drop cap or start break.
+    const auto mid = svgscene::decode_para_overrides(
+        frame_para_overrides(layout, frame_text(15, {18}), false));
+    ASSERT_EQ(mid.size(), 2u);
+    EXPECT_FALSE(mid[0].drop_cap_characters.has_value());
+    EXPECT_FALSE(mid[0].drop_cap_lines.has_value());
+    EXPECT_FALSE(mid[0].second_break_before.has_value());
+    EXPECT_EQ(mid[1].indent_left, 7.0);
+
+    // At paragraph 1's start the drop cap stays.
+    const auto at_start = svgscene::decode_para_overrides(
+        frame_para_overrides(layout, frame_text(10, {18}), false));
+    ASSERT_EQ(at_start.size(), 2u);
+    EXPECT_EQ(at_start[0].drop_cap_characters, 2);
+    EXPECT_EQ(at_start[0].drop_cap_lines, 3);
+    EXPECT_EQ(at_start[0].break_before, true);  // from the break note
+
+    // The return text drops the break notes from the overrides.
+    const std::string with_notes = frame_para_overrides(layout, frame_text(10, {18}), false);
+    const std::string returned = frame_para_overrides(layout, frame_text(10, {18}), true);
+    EXPECT_FALSE(returned.empty());
+    EXPECT_NE(returned, with_notes);
+    const auto back = svgscene::decode_para_overrides(returned);
+    ASSERT_FALSE(back.empty());
+    EXPECT_FALSE(back[0].break_before.has_value());
+    EXPECT_EQ(back[0].drop_cap_characters, 2);
+
+    // Without any break note there is no return text; without paragraphs, no text at all.
+    layout.paragraphs[1].break_note.clear();
+    EXPECT_TRUE(frame_para_overrides(layout, frame_text(10, {18}), true).empty());
+    EXPECT_TRUE(frame_para_overrides(StoryLayout{}, frame_text(0, {3}), false).empty());
 }

@@ -1,0 +1,35 @@
+#pragma once
+// The CJK line-break rules (kinsoku) of the composer: which characters may not begin or end a
+// line, which pairs may not be separated, which punctuation may hang, whether a break at an
+// offset is allowed, and the short search that moves a refused break by the kinsoku type.
+// Pure functions of the text and the paragraph's settings; safe from any thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "text/composer/area_types.h"
+
+namespace svgscene {
+
+// Built-in sets apply while the spec has no non-empty set of its own; then the spec's sets.
+[[nodiscard]] bool kinsoku_no_begin(const KinsokuSpec& spec, std::uint32_t c);
+[[nodiscard]] bool kinsoku_no_end(const KinsokuSpec& spec, std::uint32_t c);
+[[nodiscard]] bool kinsoku_no_separate(const KinsokuSpec& spec, std::uint32_t a, std::uint32_t b);
+// A spec whose only non-empty set is the hanging set uses it; one without any, the built-in set.
+[[nodiscard]] bool kinsoku_hanging(const KinsokuSpec& spec, std::uint32_t c);
+
+// May a line break at byte offset `pos`, the break being searched within [low, high]? The ends
+// of the range always may.
+[[nodiscard]] bool kinsoku_break_allowed(std::string_view text, std::size_t low, std::size_t pos,
+                                         std::size_t high, const KinsokuSpec& spec);
+// `pos` when a break is allowed there; else the first allowed offset of at most eight
+// characters backward (push out) or forward (push in), in the order of the kinsoku type; none
+// when both searches fail or reach an ASCII letter.
+[[nodiscard]] std::optional<std::size_t> kinsoku_adjust_break(std::string_view text,
+                                                              std::size_t low, std::size_t pos,
+                                                              std::size_t high,
+                                                              const KinsokuSpec& spec);
+
+}  // namespace svgscene
