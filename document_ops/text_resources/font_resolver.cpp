@@ -1,5 +1,6 @@
 #include "document_ops/text_resources/font_resolver.h"
 
+#include "document_ops/text_resources/composite_font_plan.h"
 #include "idml/model/doc_model.h"
 #include "idml/package/package_scene.h"
 
@@ -34,19 +35,6 @@ namespace {
 
 bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// The AppliedFont of a range or style: its attribute, else its Properties child's text.
-std::string applied_font_of(const svgscene::Node& element) {
-    std::string font = element.attr("AppliedFont");
-    if (!font.empty()) return font;
-    for (const auto& child : element.children) {
-        if (!child.is_element() || svgscene::local_name(child.name) != "Properties") continue;
-        for (const auto& property : child.children)
-            if (property.is_element() && svgscene::local_name(property.name) == "AppliedFont")
-                return property.child_text();
-    }
-    return {};
-}
-
 }  // namespace
 
 std::vector<UsedFont> used_fonts(DocModel& model) {
@@ -75,7 +63,7 @@ std::vector<UsedFont> used_fonts(DocModel& model) {
                 note(element.attr("FontFamily"), element.attr("FontStyleName"), false);
             } else if (text_part && (local == "CharacterStyleRange" || local == "ParagraphStyleRange" ||
                                      local == "ParagraphStyle" || local == "CharacterStyle")) {
-                note(applied_font_of(element), element.attr("FontStyle"), true);
+                note(element_property(element, "AppliedFont"), element.attr("FontStyle"), true);
             }
         });
     }

@@ -21,6 +21,9 @@ enum class FontResolutionKind : std::int32_t { exact = 1, substituted = 2, missi
 struct FontResolution {
     FontResolutionKind kind = FontResolutionKind::missing;
     SystemFontMatch face;  // the face drawn; not found when missing
+    // Found under a variant spelling of the names asked for, so the face's names are the ones to
+    // shape with; never set while the resolver only probes the names as given.
+    bool alias = false;
 };
 
 // Borrows the probe (process-wide, never freed). Memoises answers; any thread.

@@ -136,7 +136,7 @@ public:
                                                  std::vector<double>& pattern);
     // Applies the font resolver's answer for (family, style) to a run's attributes: a
     // substitute face, or the missing mark. Nothing changes while the document has no resolver
-    // (defined with the story text model, text/story/character_attrs.cpp).
+    // (defined with the story text model, text/story/font_availability.cpp).
     void apply_font_resolution(proxy::ResolvedTextAttrs& attrs, const std::string& family,
                                const std::string& style);
 

@@ -8,6 +8,7 @@
 #include "foundation/number_conversion.h"
 #include "idml/model/doc_model.h"
 #include "idml/model/object_style_cascade.h"
+#include "idml/model/page_geometry.h"
 #include "idml/package/package_scene.h"
 #include "idml/package/reference_text.h"
 
@@ -77,12 +78,19 @@ std::vector<double> PageItemModel::color_value() const {
 
 BoundsAttr PageItemModel::geometric_bounds() const {
     const svgscene::Node* n = node();
-    return n ? read_bounds_attr(*n, "GeometricBounds") : BoundsAttr{};
+    if (!n) return {};
+    if (is_page_without_geometry(*n)) return preferred_page_bounds(*model);
+    return read_bounds_attr(*n, "GeometricBounds");
 }
 
 MatrixAttr PageItemModel::item_transform() const {
     const svgscene::Node* n = node();
-    return n ? read_matrix_attr(*n, "ItemTransform") : MatrixAttr{};
+    if (!n) return {};
+    if (is_page_without_geometry(*n)) {
+        MatrixAttr derived = derived_page_transform(*this);
+        if (derived.valid) return derived;
+    }
+    return read_matrix_attr(*n, "ItemTransform");
 }
 
 MatrixAttr PageItemModel::master_page_transform() const {

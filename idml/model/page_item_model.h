@@ -80,6 +80,8 @@ struct PageItemModel {
     [[nodiscard]] std::string base_name() const;
     [[nodiscard]] std::vector<double> color_value() const;
 
+    // A Page written with neither attribute takes the document's page size and its place
+    // beside the spine instead (page_geometry.h).
     [[nodiscard]] BoundsAttr geometric_bounds() const;
     [[nodiscard]] MatrixAttr item_transform() const;
     [[nodiscard]] MatrixAttr master_page_transform() const;

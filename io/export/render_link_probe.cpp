@@ -39,6 +39,11 @@ LinkStatus link_status(const std::string& uri) {
 }
 
 ImageStats image_stats(idml::DocModel& model, const idml::PackageScene& package) {
+    return image_stats(model, package, link_status);
+}
+
+ImageStats image_stats(idml::DocModel& model, const idml::PackageScene& package,
+                       const std::function<LinkStatus(const std::string&)>& status) {
     ImageStats stats;
     const idml::PreviewList previews = idml::read_previews(package);
     std::map<std::string, LinkStatus> seen;
@@ -54,7 +59,7 @@ ImageStats image_stats(idml::DocModel& model, const idml::PackageScene& package)
         }
         ++stats.linked;
         auto it = seen.find(graphic.link_uri);
-        if (it == seen.end()) it = seen.emplace(graphic.link_uri, link_status(graphic.link_uri)).first;
+        if (it == seen.end()) it = seen.emplace(graphic.link_uri, status(graphic.link_uri)).first;
         const bool has_preview = idml::find_preview(previews, graphic.link_self) != nullptr;
         if (has_preview) ++stats.withPreview;
         switch (it->second) {

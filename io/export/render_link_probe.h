@@ -4,6 +4,7 @@
 // document's placed images that --info and the statistics line report.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "idml/model/doc_model.h"
@@ -35,6 +36,10 @@ struct ImageStats {
 [[nodiscard]] LinkStatus link_status(const std::string& uri);
 // Counts every placed graphic once; each distinct URI is probed once per call.
 [[nodiscard]] ImageStats image_stats(idml::DocModel& model, const idml::PackageScene& package);
+// The same with the status of a URI asked of `status` (link_status above; a test counts the
+// probes through it).
+[[nodiscard]] ImageStats image_stats(idml::DocModel& model, const idml::PackageScene& package,
+                                     const std::function<LinkStatus(const std::string&)>& status);
 
 // Keeps no state: one instance serves every thread.
 class QvRenderLinkProbe : public idml::LinkProbe {

@@ -1,9 +1,6 @@
 // The command-line modes as a user runs them: the built quorvel, its exit code, its output.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,45 +12,15 @@
 
 #include "foundation/json_value.h"
 #include "io/export/render_projection.h"
+#include "tests/app/quorvel_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-Outcome run_quorvel(const std::vector<std::string>& args, const qv::test::TempDir& dir) {
-    std::string command = quoted(QUORVEL_BINARY);
-    for (const auto& a : args) command += " " + quoted(a);
-    command += " >" + quoted(dir.file("stdout")) + " 2>" + quoted(dir.file("stderr"));
-    const int status = std::system(command.c_str());
-    Outcome o;
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    o.out = slurp(dir.file("stdout"));
-    o.err = slurp(dir.file("stderr"));
-    return o;
-}
-
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
-}
+using Outcome = qv::test::QuorvelOutcome;
+using qv::test::exists;
+using qv::test::run_quorvel;
+using qv::test::slurp;
 
 const char* const kUsageHead = "usage: quorvel --pages  <doc.idml>\n";
 
@@ -172,7 +139,7 @@ std::uint32_t be32(const std::string& s, std::size_t at) {
 
 // Every real document: --pages agrees with the index, --info is one JSON line with that many
 // pages and the ten image counters, and every page renders at size 256 to a PNG of the
-// expected size (a page the projection gives no size fails with the mode's own message).
+// expected size (pages written without geometry included).
 TEST(RenderMode, EveryRealDocument) {
     const std::string real = qv::test::real_idml_dir();
     if (real.empty()) GTEST_SKIP() << "no real fixtures";
@@ -214,11 +181,8 @@ TEST(RenderMode, EveryRealDocument) {
             const double w = page.find("w")->number, h = page.find("h")->number;
             const Outcome r = run_quorvel({"--render", doc, "--page", std::to_string(i), "--size", "256",
                                            "--out", out}, dir);
-            if (!(w > 0) || !(h > 0)) {
-                EXPECT_EQ(r.code, 1);
-                EXPECT_EQ(r.err, "qv-render: page " + std::to_string(i) + " has a non-positive size\n");
-                continue;
-            }
+            ASSERT_GT(w, 0) << doc << " page " << i;
+            ASSERT_GT(h, 0) << doc << " page " << i;
             ASSERT_EQ(r.code, 0) << doc << " page " << i << ": " << r.err;
             const std::string png = slurp(out);
             const double scale = 256 / std::max(w, h);

@@ -1,8 +1,10 @@
 // Shared main of every test executable. Each process gets its own fresh XDG data, config and
 // temporary folders (ctest runs processes in parallel), and takes its locale from the
 // environment the way the GTK host does, so LC_ALL=de_DE.UTF-8 runs catch locale-bound numbers.
+// The folders go away after a passing run and stay after a failing one.
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
 
     ::testing::InitGoogleTest(&argc, argv);
     int rc = RUN_ALL_TESTS();
-    if (made) qv::test::remove_tree(root);
+    // A failing run keeps its folder: failure messages name the files left there to examine.
+    if (made && rc == 0) qv::test::remove_tree(root);
+    if (made && rc != 0) std::fprintf(stderr, "test files kept in %s\n", root.c_str());
     return rc;
 }

@@ -130,4 +130,18 @@ std::optional<std::size_t> kinsoku_adjust_break(std::string_view text, std::size
     return push_in(text, low, pos, high, spec);
 }
 
+std::size_t kinsoku_break_for(std::string_view text, std::size_t low, std::size_t candidate,
+                              std::size_t high, const KinsokuSpec& spec) {
+    std::size_t at = candidate;
+    if (spec.hang_type != 0 && candidate < text.size() &&
+        kinsoku_hanging(spec, decode_utf8_checked(text, candidate))) {
+        const std::size_t past = utf8_next(text, candidate);
+        if (past <= high) at = past;  // the punctuation stays on the line, hanging
+    }
+    const std::optional<std::size_t> adjusted = kinsoku_adjust_break(text, low, at, high, spec);
+    if (!adjusted) return at;
+    if (*adjusted <= low || *adjusted > high) return candidate;
+    return *adjusted;
+}
+
 }  // namespace svgscene

@@ -32,4 +32,12 @@ namespace svgscene {
                                                               std::size_t high,
                                                               const KinsokuSpec& spec);
 
+// The break a line composer takes for its candidate `candidate` in a line that starts at `low`
+// and may end no later than `high`: past a character that may hang (when the hang type allows
+// hanging and that stays within `high`), then adjusted; the candidate itself when the adjusted
+// offset is not inside (low, high].
+[[nodiscard]] std::size_t kinsoku_break_for(std::string_view text, std::size_t low,
+                                            std::size_t candidate, std::size_t high,
+                                            const KinsokuSpec& spec);
+
 }  // namespace svgscene

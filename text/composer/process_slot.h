@@ -1,12 +1,16 @@
 #pragma once
 // A process-wide slot holding one installed function object of the composer (hyphenation,
 // word breaks, font metrics, prefetching measure, alternative area engine). Start-up installs;
-// composing threads read. An installation swaps an atomic shared pointer, so a reader on another
-// thread keeps the function it took even while a late installation replaces it.
+// composing threads read, many times per paragraph. An installation swaps an atomic pointer to
+// a new immutable function object; the objects it replaces are kept for the slot's life, so a
+// reader on another thread may go on calling the one it took while a late installation
+// replaces it. Reading is one atomic load.
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 namespace svgscene {
 
@@ -15,16 +19,21 @@ class ProcessSlot {
 public:
     // Replaces the held function; an empty function empties the slot.
     void install(Fn fn) {
-        held_.store(fn ? std::make_shared<const Fn>(std::move(fn)) : nullptr,
-                     std::memory_order_release);
+        const Fn* next = nullptr;
+        std::lock_guard lock(mutex_);
+        if (fn) {
+            kept_.push_back(std::make_unique<const Fn>(std::move(fn)));
+            next = kept_.back().get();
+        }
+        held_.store(next, std::memory_order_release);
     }
-    // The held function, or null when the slot is empty.
-    [[nodiscard]] std::shared_ptr<const Fn> get() const {
-        return held_.load(std::memory_order_acquire);
-    }
+    // The held function, or null when the slot is empty. Valid for the slot's life.
+    [[nodiscard]] const Fn* get() const { return held_.load(std::memory_order_acquire); }
 
 private:
-    std::atomic<std::shared_ptr<const Fn>> held_;
+    std::atomic<const Fn*> held_{nullptr};
+    std::mutex mutex_;                             // guards `kept_`
+    std::vector<std::unique_ptr<const Fn>> kept_;  // every function ever installed
 };
 
 }  // namespace svgscene

@@ -7,6 +7,7 @@
 #include "text/composer/area_value_checks.h"
 #include "text/composer/character_classes.h"
 #include "text/composer/spacing_values.h"
+#include "text/composer/turned_measure.h"
 
 namespace svgscene {
 
@@ -53,9 +54,7 @@ double vertical_range_extent(const VerticalMeasureContext& context, std::uint64_
     auto font_at = [&](std::size_t offset) {
         return hooks ? hooks->font_at(offset + context.base) : font;
     };
-    auto vertical_string = [&](const std::string& s, const AreaFont& f) {
-        return vertical_advance(s, 0, s.size(), f, measure, context.grid);
-    };
+    const AreaMeasureFn vertical_string = vertical_string_extent(measure, context.grid);
 
     const std::vector<AnnotSegment> stretches =
         annotated_segments(text, from, to, hooks, context.base);

@@ -6,10 +6,12 @@
 #include "idml/resources/swatch_colour.h"
 #include "text/story/attr_cascade.h"
 #include "text/story/character_attr_names.h"
+#include "text/story/composite_fonts.h"
 #include "text/story/cjk_attrs.h"
 #include "text/story/decoration_paints.h"
 #include "text/story/paragraph_rules.h"
 #include "text/story/story_numbers.h"
+#include "text/story/style_memo.h"
 
 namespace idml::proxy {
 
@@ -95,6 +97,16 @@ void read_annotation(DocModel& model, const PartNodeRef& paragraph, const PartNo
     }
 }
 
+// The memo's plan for an applied font, looked up once per family while the binding lasts.
+std::shared_ptr<const CompositeFontPlan> memo_font_plan(const StyleMemo& memo,
+                                                        const std::string& family) {
+    const auto it = memo.plans_by_family.find(family);
+    if (it != memo.plans_by_family.end()) return it->second;
+    auto plan = find_composite_font_plan(memo.font_plans, family);
+    memo.plans_by_family.emplace(family, plan);
+    return plan;
+}
+
 }  // namespace
 
 void resolve_fill_paint(DocModel& model, ResolvedTextAttrs& attrs) {
@@ -108,7 +120,7 @@ void resolve_fill_paint(DocModel& model, ResolvedTextAttrs& attrs) {
 
 ResolvedTextAttrs resolve_text_attrs(DocModel& model, const TextPreferences& preferences,
                                      const PartNodeRef& paragraph, const PartNodeRef& character,
-                                     const std::string& extra_style, const StyleMemo* /*memo*/) {
+                                     const std::string& extra_style, const StyleMemo* memo) {
     ResolvedTextAttrs r;
     r.superscript_size = preferences.superscript_size;
     r.superscript_position = preferences.superscript_position;
@@ -181,8 +193,13 @@ ResolvedTextAttrs resolve_text_attrs(DocModel& model, const TextPreferences& pre
     fill_text_rule(v, model, r.strike_through, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38);
     read_open_type(v, r);
     read_annotation(model, paragraph, character, v, r);
-    // Composite font plans come from the style memo once it carries them; font substitution
-    // from the document's font resolver.
+    if (memo) {
+        if (auto plan = memo_font_plan(*memo, r.font_family)) {
+            r.composite_font_name = plan->display_name;
+            r.composite_font_plan = std::move(plan);
+        }
+    }
+    // A composite font's faces are resolved per component once its text is cut by entry.
     if (!r.composite_font_plan) model.apply_font_resolution(r, r.font_family, r.font_style);
     return r;
 }
@@ -228,13 +245,3 @@ bool ResolvedTextAttrs::same_appearance(const ResolvedTextAttrs& o) const {
 }
 
 }  // namespace idml::proxy
-
-namespace idml {
-
-void DocModel::apply_font_resolution(proxy::ResolvedTextAttrs& /*attrs*/,
-                                     const std::string& /*family*/,
-                                     const std::string& /*style*/) {
-    // No font resolver is built yet: every font stands as requested.
-}
-
-}  // namespace idml

@@ -7,9 +7,11 @@
 
 #include "idml/model/doc_model.h"
 #include "text/story/resolved_text_attrs.h"
-#include "text/story/style_memo.h"
+#include "text/story/text_preferences.h"
 
 namespace idml::proxy {
+
+struct StyleMemo;
 
 // `extra_style` may be empty; `memo` (may be null) supplies composite font plans.
 [[nodiscard]] ResolvedTextAttrs resolve_text_attrs(DocModel& model,

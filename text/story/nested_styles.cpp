@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "foundation/text_encoding.h"
+#include "text/composer/area_text_scan.h"
 
 namespace idml::proxy {
 namespace {
@@ -213,32 +214,10 @@ private:
 }  // namespace
 
 std::uint32_t decode_utf8_at(std::string_view text, std::size_t offset, std::size_t& length) {
-    length = 1;
-    if (offset >= text.size()) return 0;
-    const auto lead = static_cast<unsigned char>(text[offset]);
-    if (lead < 0x80) return lead;
-    std::size_t extra = 0;
-    std::uint32_t value = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        value = lead & 0x07;
-    } else {
-        return lead;
-    }
-    if (offset + extra >= text.size()) return lead;
-    for (std::size_t k = 1; k <= extra; ++k) {
-        const auto b = static_cast<unsigned char>(text[offset + k]);
-        if ((b & 0xC0) != 0x80) return lead;
-        value = (value << 6) | (b & 0x3F);
-    }
-    length = 1 + extra;
-    return value;
+    std::size_t at = offset;
+    const std::uint32_t code_point = svgscene::decode_utf8(text, at);
+    length = at > offset ? at - offset : 1;
+    return code_point;
 }
 
 bool is_unicode_space(std::uint32_t cp) {

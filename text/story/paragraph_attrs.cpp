@@ -5,13 +5,17 @@
 #include <tuple>
 
 #include "foundation/ascii_trim.h"
+#include "idml/model/style_model.h"
 #include "idml/resources/languages.h"
 #include "text/composer/first_baseline.h"
 #include "text/story/attr_cascade.h"
 #include "text/story/cjk_attrs.h"
 #include "text/story/decoration_paints.h"
+#include "text/story/grep_styles.h"
 #include "text/story/list_attrs.h"
 #include "text/story/story_numbers.h"
+#include "text/story/style_list_xml.h"
+#include "text/story/style_memo.h"
 
 namespace idml::proxy {
 
@@ -160,6 +164,41 @@ void read_border(DocModel& model, const PartNodeRef& paragraph, ParagraphBorder&
     b.stroke_kind = model.stroke_style_kind(b.type, b.dash);
 }
 
+bool all_lists(const ParagraphStyleLists& l) { return l.has_nested && l.has_grep && l.has_line; }
+
+// Whether an expression compiles, asked once per expression while a memo for this story is
+// installed: a style's GREP list recurs on every paragraph that applies the style.
+bool grep_compiles(DocModel& model, std::int32_t part, const std::string& expression) {
+    StyleMemo* memo = installed_style_memo_for(model, part);
+    if (!memo) return check_grep_expression(expression, nullptr);
+    const auto it = memo->grep_checks.find(expression);
+    if (it != memo->grep_checks.end()) return it->second;
+    const bool ok = check_grep_expression(expression, nullptr);
+    memo->grep_checks.emplace(expression, ok);
+    return ok;
+}
+
+// The paragraph range's own lists first, then its paragraph style's Based On chain, each list
+// taken from the first element that declares it.
+void read_paragraph_style_lists(DocModel& model, const PartNodeRef& paragraph,
+                                ResolvedParaAttrs& r) {
+    const svgscene::Node* element =
+        paragraph.part >= 0 && paragraph.node != 0 ? model.resolve(paragraph) : nullptr;
+    if (!element) return;
+    take_style_lists(r.style_lists, element);
+    const PartNodeRef ref = model.find_self_checked(element->attr("AppliedParagraphStyle"));
+    if (!all_lists(r.style_lists) && ref.part >= 0) {
+        const StyleModel style(PageItemModel(&model, ref.part, ref.node));
+        for (const StyleModel& link : style.based_on_chain()) {
+            take_style_lists(r.style_lists, link.node());
+            if (all_lists(r.style_lists)) break;
+        }
+    }
+    for (const GrepStyle& g : r.style_lists.grep)
+        if (!g.expression.empty() && !grep_compiles(model, paragraph.part, g.expression))
+            r.invalid_grep_expressions.push_back(g.expression);
+}
+
 }  // namespace
 
 bool span_column_code(const std::string& text, std::int32_t& code) {
@@ -286,6 +325,7 @@ ResolvedParaAttrs resolve_para_attrs(DocModel& model, const PartNodeRef& paragra
     if (r.rule_below.on) read_paragraph_rule(context, r.rule_below, "RuleBelow");
     if (r.shading_on) read_shading(model, paragraph, r);
     if (r.border.on) read_border(model, paragraph, r.border);
+    read_paragraph_style_lists(model, paragraph, r);
     r.list = resolve_list_attrs(model, paragraph);
     return r;
 }

@@ -2,8 +2,8 @@
 // The resolved composition settings of one paragraph: alignment, indents and spacing, leading,
 // hyphenation, word and letter spacing and glyph scaling, keeps, drop caps, tab stops, rules,
 // shading and border, span and split columns, grid alignment, direction, the Japanese
-// composition settings and the bullets-and-numbering settings, read once through the attribute
-// cascade before the paragraph is composed.
+// composition settings, the bullets-and-numbering settings and the nested, line and GREP style
+// lists, read once through the attribute cascade before the paragraph is composed.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +13,7 @@
 #include "idml/model/doc_model.h"
 #include "text/story/cjk_list_attrs.h"
 #include "text/story/paragraph_rules.h"
+#include "text/story/style_lists.h"
 #include "text/story/tab_stops.h"
 
 namespace idml::proxy {
@@ -94,6 +95,9 @@ struct ResolvedParaAttrs {
     std::int32_t grid_alignment = 0;
     bool grid_align_first_line_only = false;
     CjkParaAttrs cjk;
+    ParagraphStyleLists style_lists;
+    // GREP expressions of `style_lists` that do not compile, in list order, for the caller to
+    // report; their styles apply to nothing.
     std::vector<std::string> invalid_grep_expressions;
     std::int32_t span_column_type = 0;  // 0 single column, 1 span, 2 split
     std::int32_t span_split_column_count = 0;  // 0: all columns

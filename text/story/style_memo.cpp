@@ -1,80 +1,71 @@
-// Reading the document's text preferences.
+// The style memo, the thread's memo slots and the scope that installs a memo.
 #include "text/story/style_memo.h"
 
-#include "foundation/ascii_trim.h"
-#include "text/story/story_numbers.h"
+#include "text/story/composite_fonts.h"
 
-namespace idml {
+namespace idml::proxy {
 
-TextPreferences read_text_preference(DocModel& model) {
-    TextPreferences p;
-    const svgscene::Node* e = model.preference("TextPreference");
-    if (!e) return p;
-    p.present = true;
-    struct Flag {
-        const char* name;
-        bool TextPreferences::*member;
-    };
-    static const Flag kFlags[] = {
-        {"TypographersQuotes", &TextPreferences::typographers_quotes},
-        {"HighlightHjViolations", &TextPreferences::highlight_hj_violations},
-        {"HighlightKeeps", &TextPreferences::highlight_keeps},
-        {"HighlightSubstitutedGlyphs", &TextPreferences::highlight_substituted_glyphs},
-        {"HighlightCustomSpacing", &TextPreferences::highlight_custom_spacing},
-        {"HighlightSubstitutedFonts", &TextPreferences::highlight_substituted_fonts},
-        {"HighlightKinsoku", &TextPreferences::highlight_kinsoku},
-        {"UseOpticalSize", &TextPreferences::use_optical_size},
-        {"UseParagraphLeading", &TextPreferences::use_paragraph_leading},
-        {"ShowInvisibles", &TextPreferences::show_invisibles},
-        {"JustifyTextWraps", &TextPreferences::justify_text_wraps},
-        {"AbutTextToTextWrap", &TextPreferences::abut_text_to_text_wrap},
-        {"ZOrderTextWrap", &TextPreferences::z_order_text_wrap},
-        {"LinkTextFilesWhenImporting", &TextPreferences::link_text_files_when_importing},
-        {"QuoteCharactersRotatedInVertical",
-         &TextPreferences::quote_characters_rotated_in_vertical},
-        {"UseNewVerticalScaling", &TextPreferences::use_new_vertical_scaling},
-        {"UseCidMojikumi", &TextPreferences::use_cid_mojikumi},
-        {"EnableStylePreviewMode", &TextPreferences::enable_style_preview_mode},
-        {"SmartTextReflow", &TextPreferences::smart_text_reflow},
-        {"LimitToMasterTextFrames", &TextPreferences::limit_to_master_text_frames},
-        {"PreserveFacingPageSpreads", &TextPreferences::preserve_facing_page_spreads},
-        {"DeleteEmptyPages", &TextPreferences::delete_empty_pages}};
-    struct Number {
-        const char* name;
-        double TextPreferences::*member;
-    };
-    static const Number kNumbers[] = {
-        {"SuperscriptSize", &TextPreferences::superscript_size},
-        {"SuperscriptPosition", &TextPreferences::superscript_position},
-        {"SubscriptSize", &TextPreferences::subscript_size},
-        {"SubscriptPosition", &TextPreferences::subscript_position},
-        {"SmallCap", &TextPreferences::small_cap},
-        {"LeadingKeyIncrement", &TextPreferences::leading_key_increment},
-        {"BaselineShiftKeyIncrement", &TextPreferences::baseline_shift_key_increment},
-        {"KerningKeyIncrement", &TextPreferences::kerning_key_increment}};
-    for (const svgscene::Attribute& a : e->attrs) {
-        const std::string_view name = svgscene::local_name(a.name);
-        if (name == "Self") continue;
-        const std::string value = qv::trim_ascii_whitespace(a.value);
-        bool known = false;
-        for (const Flag& f : kFlags) {
-            if (name != f.name) continue;
-            known = true;
-            if (value == "true") p.*f.member = true;
-            else if (value == "false") p.*f.member = false;
-        }
-        for (const Number& n : kNumbers) {
-            if (name != n.name) continue;
-            known = true;
-            p.*n.member = proxy::number_or(value, p.*n.member);
-        }
-        if (name == "AddPages") {
-            known = true;
-            if (!value.empty()) p.add_pages = value;
-        }
-        if (!known) p.other_attributes.emplace_back(std::string(name), a.value);
-    }
-    return p;
+namespace {
+
+thread_local StyleMemo* t_installed = nullptr;
+thread_local StyleMemo* t_designated = nullptr;
+
+}  // namespace
+
+void StyleMemo::rebind(DocModel* to_model, std::int32_t to_story_part) {
+    model = to_model;
+    model_serial = to_model ? to_model->serial() : 0;
+    story_part = to_story_part;
+    primed = false;
+    text_preferences = TextPreferences{};
+    font_plans.clear();
+    run_attrs.clear();
+    para_attrs.clear();
+    plans_by_family.clear();
+    grep_checks.clear();
+    frame_options.reset();
+    frame_stories.reset();
 }
 
-}  // namespace idml
+void StyleMemo::prime() {
+    if (primed || !model) return;
+    text_preferences = read_text_preference(*model);
+    font_plans = idml::proxy::composite_font_plans(*model);
+    primed = true;
+}
+
+StyleMemo* installed_style_memo() { return t_installed; }
+
+StyleMemo* installed_style_memo_for(DocModel& model, std::int32_t story_part) {
+    StyleMemo* memo = t_installed;
+    if (!memo || !memo->bound_to(&model, story_part)) return nullptr;
+    memo->prime();
+    return memo;
+}
+
+StyleMemo* designated_style_memo() { return t_designated; }
+
+DesignatedMemoSwap::DesignatedMemoSwap(StyleMemo* memo) : previous_(t_designated) {
+    t_designated = memo;
+}
+
+DesignatedMemoSwap::~DesignatedMemoSwap() { t_designated = previous_; }
+
+StyleMemoScope::StyleMemoScope(DocModel& model, std::int32_t story_part) {
+    if (t_installed) return;
+    StyleMemo* memo = t_designated;
+    if (!memo) {
+        own_ = std::make_unique<StyleMemo>();
+        memo = own_.get();
+    }
+    if (memo->bound_to(&model, story_part)) memo->run_attrs.clear();
+    else memo->rebind(&model, story_part);
+    t_installed = memo;
+    installed_ = true;
+}
+
+StyleMemoScope::~StyleMemoScope() {
+    if (installed_) t_installed = nullptr;
+}
+
+}  // namespace idml::proxy

@@ -1,63 +1,159 @@
 #pragma once
-// The document's text preferences with their defaults, read from its TextPreference element,
-// and the style memo that run resolution may be given.
+// The style memo: what run resolution learns about one story of one document model while one
+// operation on the story lasts (text preferences, composite font plans, resolved records), the
+// thread's slot that holds the installed memo, the designated memo a projector lends its story
+// layout, and the scope that installs a memo around one operation.
 
+#include <bit>
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
-#include <utility>
+#include <tuple>
 #include <vector>
 
+#include "document_ops/text_resources/composite_font_plan.h"
 #include "idml/model/doc_model.h"
-
-namespace idml {
-
-// Sizes and positions in percent; key increments in points (kerning in thousandths of an em).
-struct TextPreferences {
-    bool present = false;
-    bool typographers_quotes = true;
-    bool highlight_hj_violations = false;
-    bool highlight_keeps = false;
-    bool highlight_substituted_glyphs = false;
-    bool highlight_custom_spacing = false;
-    bool highlight_substituted_fonts = true;
-    bool highlight_kinsoku = false;
-    bool use_optical_size = true;
-    bool use_paragraph_leading = false;
-    double superscript_size = 58.3;
-    double superscript_position = 33.3;
-    double subscript_size = 58.3;
-    double subscript_position = 33.3;
-    double small_cap = 70.0;
-    double leading_key_increment = 2.0;
-    double baseline_shift_key_increment = 2.0;
-    double kerning_key_increment = 20.0;
-    bool show_invisibles = false;
-    bool justify_text_wraps = false;
-    bool abut_text_to_text_wrap = true;
-    bool z_order_text_wrap = false;
-    bool link_text_files_when_importing = false;
-    bool quote_characters_rotated_in_vertical = true;
-    bool use_new_vertical_scaling = false;
-    bool use_cid_mojikumi = false;
-    bool enable_style_preview_mode = false;
-    bool smart_text_reflow = true;
-    std::string add_pages = "EndOfStory";
-    bool limit_to_master_text_frames = true;
-    bool preserve_facing_page_spreads = false;
-    bool delete_empty_pages = false;
-    // The element's other attributes, in document order.
-    std::vector<std::pair<std::string, std::string>> other_attributes;
-};
-
-// The TextPreference element's attributes over the defaults: switches are "true" or "false",
-// numbers one finite number; any other value keeps its default.
-[[nodiscard]] TextPreferences read_text_preference(DocModel& model);
-
-}  // namespace idml
+#include "idml/model/page_item_model.h"
+#include "idml/model/text_frame_options.h"
+#include "text/story/paragraph_attrs.h"
+#include "text/story/resolved_text_attrs.h"
+#include "text/story/text_preferences.h"
 
 namespace idml::proxy {
 
-// Memoised style answers of one document (composite font plans among them); run resolution
-// works without one.
-class StyleMemo;
+// A map that belongs to one document-model generation and empties itself when asked under
+// another, so a memo that outlives an edit never answers from before it.
+template <class Key, class Value>
+struct GenerationMap {
+    std::uint64_t generation = 0;
+    std::map<Key, Value> entries;
+
+    [[nodiscard]] const Value* find(std::uint64_t now, const Key& key) {
+        follow(now);
+        const auto it = entries.find(key);
+        return it == entries.end() ? nullptr : &it->second;
+    }
+    void store(std::uint64_t now, const Key& key, Value value) {
+        follow(now);
+        entries.insert_or_assign(key, std::move(value));
+    }
+    void reset() {
+        entries.clear();
+        generation = 0;
+    }
+
+private:
+    void follow(std::uint64_t now) {
+        if (now == generation) return;
+        entries.clear();
+        generation = now;
+    }
+};
+
+// The ranges (and extra style) one run was resolved for.
+struct RunAttrsKey {
+    PartNodeRef paragraph;
+    PartNodeRef character;
+    std::string extra_style;
+    friend bool operator<(const RunAttrsKey& a, const RunAttrsKey& b) {
+        return std::tie(a.paragraph.part, a.paragraph.node, a.character.part, a.character.node,
+                        a.extra_style) < std::tie(b.paragraph.part, b.paragraph.node,
+                                                  b.character.part, b.character.node,
+                                                  b.extra_style);
+    }
+};
+
+// The ranges and first-character size one paragraph was resolved for; the size is compared by
+// its bits so that even a NaN keeps the map's order sound.
+struct ParaAttrsKey {
+    PartNodeRef paragraph;
+    PartNodeRef character;
+    std::uint64_t size_bits = 0;
+    ParaAttrsKey(const PartNodeRef& p, const PartNodeRef& c, double size)
+        : paragraph(p), character(c), size_bits(std::bit_cast<std::uint64_t>(size)) {}
+    friend bool operator<(const ParaAttrsKey& a, const ParaAttrsKey& b) {
+        return std::tie(a.paragraph.part, a.paragraph.node, a.character.part, a.character.node,
+                        a.size_bits) < std::tie(b.paragraph.part, b.paragraph.node,
+                                                b.character.part, b.character.node, b.size_bits);
+    }
+};
+
+struct HandleKey {
+    PartNodeRef handle;
+    friend bool operator<(const HandleKey& a, const HandleKey& b) {
+        return std::tie(a.handle.part, a.handle.node) < std::tie(b.handle.part, b.handle.node);
+    }
+};
+
+// Borrows the model it is bound to, which must outlive the binding. Lives on one thread: it is
+// installed in that thread's slot and never shared; the plans it holds are shared read-only.
+struct StyleMemo {
+    DocModel* model = nullptr;   // null while unbound
+    std::int32_t story_part = -1;
+    bool primed = false;
+    TextPreferences text_preferences;  // the defaults until primed
+    std::vector<std::shared_ptr<const CompositeFontPlan>> font_plans;  // empty until primed
+    // The bound model's serial: a memo that outlives its model must not take a new model opened
+    // at the same address for its own.
+    std::uint64_t model_serial = 0;
+
+    // The six caches. The first holds answers about this story's ranges and is emptied each
+    // time the memo is installed again for the same story; the other four keep style answers
+    // for as long as the binding lasts.
+    std::map<RunAttrsKey, ResolvedTextAttrs> run_attrs;
+    std::map<ParaAttrsKey, ResolvedParaAttrs> para_attrs;
+    // Filled by lookups through a const memo, which only ever serves its own thread.
+    mutable std::map<std::string, std::shared_ptr<const CompositeFontPlan>> plans_by_family;
+    std::map<std::string, bool> grep_checks;  // expression -> compiles
+    GenerationMap<HandleKey, TextFrameOptions> frame_options;
+    GenerationMap<HandleKey, StoryModel> frame_stories;
+
+    // Binds to (model, story part) and forgets everything else.
+    void rebind(DocModel* to_model, std::int32_t to_story_part);
+    // Reads the document's text preferences and composite font plans once per binding.
+    void prime();
+    [[nodiscard]] bool bound_to(const DocModel* m, std::int32_t part) const {
+        return model != nullptr && model == m && model_serial == m->serial() && story_part == part;
+    }
+};
+
+// The memo installed on this thread; null when none is.
+[[nodiscard]] StyleMemo* installed_style_memo();
+// The installed memo when it is bound to this model and story part, primed; null otherwise.
+[[nodiscard]] StyleMemo* installed_style_memo_for(DocModel& model, std::int32_t story_part);
+
+// The memo a projector lends this thread's story layout while it lays stories out: installed
+// by the scopes opened on this thread in place of one of their own. The guard points the slot
+// at `memo` (which must outlive it) and restores the previous value when it ends.
+[[nodiscard]] StyleMemo* designated_style_memo();
+class DesignatedMemoSwap {
+public:
+    explicit DesignatedMemoSwap(StyleMemo* memo);
+    ~DesignatedMemoSwap();
+    DesignatedMemoSwap(const DesignatedMemoSwap&) = delete;
+    DesignatedMemoSwap& operator=(const DesignatedMemoSwap&) = delete;
+
+private:
+    StyleMemo* previous_;
+};
+
+// Installs a memo on this thread for one operation on one story, unless one is installed
+// already (which then stays, and is not removed when this scope ends). It takes the designated
+// memo when there is one, else a memo of its own; a memo already bound to this model and story
+// keeps everything but its first cache. Ends on the thread that opened it.
+class StyleMemoScope {
+public:
+    StyleMemoScope(DocModel& model, std::int32_t story_part);
+    ~StyleMemoScope();
+    StyleMemoScope(const StyleMemoScope&) = delete;
+    StyleMemoScope& operator=(const StyleMemoScope&) = delete;
+
+    [[nodiscard]] bool installed() const { return installed_; }
+
+private:
+    std::unique_ptr<StyleMemo> own_;
+    bool installed_ = false;
+};
 
 }  // namespace idml::proxy

@@ -16,6 +16,8 @@
 #include "text/story/character_attrs.h"
 #include "text/story/paragraph_attrs.h"
 #include "text/story/flat_blocks.h"
+#include "text/story/memo_resolution.h"
+#include "text/story/style_memo.h"
 
 namespace {
 
@@ -134,7 +136,8 @@ void BM_PlainWalkOneAttributePerRange(benchmark::State& state) {
 BENCHMARK(BM_PlainWalkOneAttributePerRange)->Unit(benchmark::kMillisecond);
 
 // Every paragraph's composition settings and every run's attributes, as a layout pass asks for
-// them; `memo` says whether the pass holds a style memo for its batch.
+// them; `memo` says whether the pass installs a story memo (and the style model's batch memo)
+// and resolves through it, as the story layout does.
 void resolve_every_range(benchmark::State& state, bool memo) {
     BigDoc& d = big_doc();
     const svgscene::Node* node = d.model ? d.story.node() : nullptr;
@@ -145,8 +148,12 @@ void resolve_every_range(benchmark::State& state, bool memo) {
     const idml::TextPreferences preferences = idml::read_text_preference(*d.model);
     std::int64_t ranges = 0;
     for (auto _ : state) {
-        std::unique_ptr<idml::StyleMemoScope> scope;
-        if (memo) scope = std::make_unique<idml::StyleMemoScope>(d.model.get());
+        std::unique_ptr<idml::StyleMemoScope> batch;
+        std::unique_ptr<idml::proxy::StyleMemoScope> story_memo;
+        if (memo) {
+            batch = std::make_unique<idml::StyleMemoScope>(d.model.get());
+            story_memo = std::make_unique<idml::proxy::StyleMemoScope>(*d.model, d.story.part);
+        }
         idml::StoryLedger ledger;
         for (const auto& block : idml::proxy::text_detail::flatten_blocks(*node, ledger)) {
             for (const auto& paragraph : block.paragraphs) {
@@ -155,10 +162,17 @@ void resolve_every_range(benchmark::State& state, bool memo) {
                     paragraph.runs.empty() ? idml::PartNodeRef{}
                                            : idml::PartNodeRef{d.story.part,
                                                                paragraph.runs[0].character_range};
-                benchmark::DoNotOptimize(idml::proxy::resolve_para_attrs(*d.model, para, first, 12));
+                if (memo)
+                    benchmark::DoNotOptimize(idml::proxy::memo_para_attrs(*d.model, para, first, 12));
+                else
+                    benchmark::DoNotOptimize(idml::proxy::resolve_para_attrs(*d.model, para, first, 12));
                 for (const auto& run : paragraph.runs) {
-                    benchmark::DoNotOptimize(idml::proxy::resolve_text_attrs(
-                        *d.model, preferences, para, {d.story.part, run.character_range}));
+                    const idml::PartNodeRef ch{d.story.part, run.character_range};
+                    if (memo)
+                        benchmark::DoNotOptimize(idml::proxy::memo_text_attrs(*d.model, para, ch));
+                    else
+                        benchmark::DoNotOptimize(
+                            idml::proxy::resolve_text_attrs(*d.model, preferences, para, ch));
                     ++ranges;
                 }
             }

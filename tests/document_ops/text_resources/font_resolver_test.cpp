@@ -2,30 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/document_ops/text_resources/fake_font_probe.h"
 #include "tests/idml/model/model_test_package.h"
 
 namespace {
 
 namespace fx = qv::test::modelfx;
 
-// Knows "Serif" in Regular and Bold only.
-class FakeProbe : public idml::SystemFontProbe {
-public:
-    mutable int asked = 0;
-    idml::SystemFontMatch probe(const std::string& family, const std::string& style) const override {
-        ++asked;
-        idml::SystemFontMatch m;
-        if (family == "Serif" && (style.empty() || style == "Regular" || style == "Bold")) {
-            m.found = true;
-            m.family = family;
-            m.style = style.empty() ? "Regular" : style;
-        }
-        return m;
-    }
-    idml::SystemFontMatch probe_postscript(const std::string&) const override { return {}; }
-    idml::SystemFontMatch probe_traits(const std::string&, const idml::FontTraits&) const override { return {}; }
-    idml::SystemFontMatch probe_platform(const std::string&, const std::string&) const override { return {}; }
-};
+using FakeProbe = qv::test::FakeFontProbe;
 
 TEST(FontResolver, ExactSubstitutedMissing) {
     FakeProbe probe;

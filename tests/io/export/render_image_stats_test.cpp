@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <string>
 
 #include "io/export/render_link_probe.h"
 #include "tests/idml/model/model_test_package.h"
@@ -51,6 +53,19 @@ TEST(RenderImageStats, CountsEachGraphicOnce) {
     EXPECT_EQ(s.withPreview, 0);
     EXPECT_EQ(s.fromPreview, 0);
     EXPECT_EQ(s.blank, 3);  // no link, and the two unreadable links without a preview
+
+    // i1 and i2 share one URI (i7 names it too but is embedded): three probes, the same counts.
+    std::map<std::string, int> probes;
+    const qv::render_cli::ImageStats counted = qv::render_cli::image_stats(
+        *doc.model, doc.package, [&](const std::string& uri) {
+            ++probes[uri];
+            return qv::render_cli::link_status(uri);
+        });
+    EXPECT_EQ(probes, (std::map<std::string, int>{{"file:" + readable, 1},
+                                                  {"file:" + dir.file("gone.eps"), 1},
+                                                  {"file:" + dir.path(), 1}}));
+    EXPECT_EQ(counted.readable, s.readable);
+    EXPECT_EQ(counted.blank, s.blank);
 }
 
 }  // namespace

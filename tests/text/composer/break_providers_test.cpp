@@ -23,7 +23,7 @@ public:
 
 private:
     ProcessSlot<BreakProvider>& slot_;
-    std::shared_ptr<const BreakProvider> saved_;
+    const BreakProvider* saved_;
 };
 
 const std::string kThai = "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5";

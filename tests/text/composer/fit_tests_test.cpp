@@ -91,6 +91,19 @@ TEST(PieceWidths, RangesFromPiecesAndTheCache) {
     EXPECT_LE(p.calls - before, 2);
 }
 
+TEST(PieceWidths, TheProfileCountsHitsAndMisses) {
+    Paragraph p("aaaa bbbb cccc", idml::proxy::estimate_area_measure());
+    ComposeProfile profile;
+    PieceWidthTable table(&p.ctx, &profile);
+    table.begin_paragraph(piece_starts(p.text), true, 2.5);
+    (void)table.cached_range_width(0, 4);
+    (void)table.cached_range_width(0, 4);
+    (void)table.piecewise_width(0, 14);  // pieces 0 and 1 for the sums, then the tail
+    EXPECT_EQ(profile.range_cache_misses, 4u);
+    EXPECT_EQ(profile.range_cache_hits, 1u);
+    EXPECT_GE(profile.range_measure_ms, 0);
+}
+
 TEST(PieceWidths, TheCacheIsKeyedByAreaOffsetsAcrossParagraphs) {
     Paragraph p("ab cd\nab cd", idml::proxy::estimate_area_measure());
     p.table.begin_paragraph(piece_starts(p.text, 0, 5), true, 2.5);

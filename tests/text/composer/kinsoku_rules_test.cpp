@@ -1,11 +1,16 @@
 // Kinsoku: the built-in and custom character classes, the break test with bunri kinshi and
-// rensuuji, and the adjusting search per kinsoku type.
+// rensuuji, the adjusting search per kinsoku type, and several threads asking at once.
 #include "text/composer/kinsoku_rules.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "text/composer/utf8_positions.h"
 
 using svgscene::KinsokuSpec;
 
@@ -28,6 +33,25 @@ bool allowed(const std::string& a, const std::string& b, const KinsokuSpec& spec
 }
 
 }  // namespace
+
+// First in the file, so that the built-in sets are first built while several composing threads
+// ask at once (run under ThreadSanitizer).
+TEST(KinsokuRules, ThreadsAskAtOnce) {
+    const std::string text = kKagi + kKan + kMaru + kDots + kDots + "12";
+    std::vector<std::thread> threads;
+    std::atomic<int> refused{0};
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            const KinsokuSpec spec;
+            for (std::size_t at = svgscene::utf8_next(text, 0); at < text.size();
+                 at = svgscene::utf8_next(text, at))
+                if (!svgscene::kinsoku_break_allowed(text, 0, at, text.size(), spec)) ++refused;
+        });
+    }
+    for (auto& t : threads) t.join();
+    // After 「, before 。, between the two … and between 1 and 2: four boundaries per thread.
+    EXPECT_EQ(refused.load(), 8 * 4);
+}
 
 TEST(KinsokuRules, BreakTests) {
     KinsokuSpec none_custom;
@@ -149,4 +173,20 @@ TEST(KinsokuRules, AdjustSearchPerType) {
     EXPECT_EQ(svgscene::kinsoku_adjust_break(digits, 0, 5, digits.size(), spec), 3u);
     spec.type = 0;
     EXPECT_EQ(svgscene::kinsoku_adjust_break(digits, 0, 5, digits.size(), spec), 7u);
+}
+
+TEST(KinsokuRules, TheComposersBreak) {
+    // 漢漢。漢: a candidate before 。 (offset 6).
+    const std::string text = kKan + kKan + kMaru + kKan;
+    KinsokuSpec spec;
+    spec.type = 2;
+    EXPECT_EQ(svgscene::kinsoku_break_for(text, 0, 6, text.size(), spec), 3u);  // pushed out
+    spec.hang_type = 1;
+    EXPECT_EQ(svgscene::kinsoku_break_for(text, 0, 6, text.size(), spec), 9u);  // 。 hangs
+    EXPECT_EQ(svgscene::kinsoku_break_for(text, 0, 6, 8, spec), 3u);  // no room to hang
+    // Nowhere to go: the adjusted candidate would not be after the line start.
+    spec.hang_type = 0;
+    EXPECT_EQ(svgscene::kinsoku_break_for(text, 3, 6, text.size(), spec), 6u);
+    // An allowed candidate stays.
+    EXPECT_EQ(svgscene::kinsoku_break_for(text, 0, 3, text.size(), spec), 3u);
 }

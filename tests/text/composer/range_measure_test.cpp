@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/gfx/font_test_config.h"
+#include "text/shaping/area_measuring.h"
+#include "text/shaping/text_engine.h"
 #include "text/story/width_estimate.h"
 
 namespace svgscene {
@@ -136,6 +139,48 @@ TEST(RangeMeasure, FrameGridCellsForWideCharactersAndJidoriGroups) {
     EXPECT_FALSE(grid_applies(false, true, &plain));
     EXPECT_FALSE(grid_applies(true, false, &plain));
     EXPECT_FALSE(grid_applies(true, true, nullptr));
+}
+
+// The same four kinds of range with the text engine over DejaVu Sans: each width against the
+// engine's own widths of the pieces it must be made of.
+TEST(RangeMeasure, WithTheTextEngine) {
+    qv::test::use_test_fontconfig();
+    TextEngine engine;
+    ASSERT_TRUE(engine.is_usable());
+    const AreaMeasureFn m = area_measure_with(&engine);
+    Fixture f("Wa\xC2\xAD" "ter \xE6\x97\xA5x");
+    f.measure = m;
+    f.font.family = "DejaVu Sans";
+    f.font.size = 12;
+    const std::string& t = f.text;
+    EXPECT_DOUBLE_EQ(measure_area_range(f.c, 0, 8), m(t.substr(0, 8), f.font));
+    f.c.soft_hyphen_seen = true;
+    // Whatever the engine gives a lone soft hyphen is what comes off.
+    const double shy = m("\xC2\xAD", f.font);
+    EXPECT_DOUBLE_EQ(measure_area_range(f.c, 0, 8), m(t.substr(0, 8), f.font) - shy);
+
+    TwoFontHooks two;
+    two.text = t;
+    two.split = 4;
+    two.measure = m;
+    two.small = f.font;
+    two.big = f.font;
+    two.big.size = 24;
+    const AreaStyleHooks hooks = two.hooks();
+    f.c.hooks_on = true;
+    f.c.hooks = &hooks;
+    f.c.soft_hyphen_seen = false;
+    EXPECT_DOUBLE_EQ(measure_area_range(f.c, 0, 8),
+                     m(t.substr(0, 4), two.small) + m(t.substr(4, 4), two.big));
+
+    ParaSetup setup;
+    setup.wide_on_grid = true;
+    f.c.hooks_on = false;
+    f.c.hooks = nullptr;
+    f.c.grid_on = true;
+    f.c.cell_size = 13;
+    f.c.setup = &setup;
+    EXPECT_DOUBLE_EQ(measure_area_range(f.c, 7, 12), m(" ", f.font) + 13 + m("x", f.font));
 }
 
 TEST(RangeMeasure, AnyJidori) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "document_ops/text_resources/composite_font_plan.h"
+#include "document_ops/text_resources/font_resolver.h"
+#include "tests/document_ops/text_resources/fake_font_probe.h"
 #include "tests/idml/model/model_test_package.h"
 
 using idml::proxy::FontMatch;
@@ -46,6 +49,41 @@ TEST(FontAvailability, NoResolverLeavesRunsAlone) {
     EXPECT_FALSE(r.font_missing);
     EXPECT_FALSE(r.font_substituted);
     EXPECT_TRUE(r.substitute_family.empty());
+}
+
+// The document's resolver behind the model: exact, substituted and missing faces, and runs in a
+// composite font left alone.
+TEST(FontAvailability, TheDocumentsResolverAnswers) {
+    qv::test::modelfx::Doc d;
+    qv::test::FakeFontProbe probe;
+    idml::FontResolver resolver(&probe);
+    d.model->font_resolver = &resolver;
+    const struct {
+        const char* family;
+        const char* style;
+        const char* substitute_family;
+        const char* substitute_style;
+        bool substituted;
+        bool missing;
+    } cases[] = {{"Serif", "Bold", "", "", false, false},
+                 {"Serif", "Black", "Serif", "Regular", true, false},
+                 {"Nowhere Sans", "Regular", "", "", false, true},
+                 {"", "", "", "", false, true}};
+    for (const auto& c : cases) {
+        ResolvedTextAttrs r;
+        r.font_family = c.family;
+        r.font_style = c.style;
+        idml::proxy::note_font_status(*d.model, r);
+        EXPECT_EQ(r.substitute_family, c.substitute_family) << c.family << c.style;
+        EXPECT_EQ(r.substitute_style, c.substitute_style) << c.family << c.style;
+        EXPECT_EQ(r.font_substituted, c.substituted) << c.family << c.style;
+        EXPECT_EQ(r.font_missing, c.missing) << c.family << c.style;
+    }
+    ResolvedTextAttrs composite;
+    composite.font_family = "Nowhere Sans";
+    composite.composite_font_plan = std::make_shared<const idml::CompositeFontPlan>();
+    idml::proxy::note_font_status(*d.model, composite);
+    EXPECT_FALSE(composite.font_missing);
 }
 
 TEST(FontAvailability, FirstBaselineModelNames) {

@@ -215,6 +215,12 @@ TEST(ParagraphAttrs, RealBylineParagraph) {
     EXPECT_EQ(r.list.BulletCharacterValue, 503);
     EXPECT_EQ(r.list.BulletsFont, "Minion Pro");
     EXPECT_EQ(r.list.BulletsTextAfter, " ");
+    // The style's one GREP style: the "epost" character style on every line after the first.
+    ASSERT_TRUE(r.style_lists.has_grep);
+    ASSERT_EQ(r.style_lists.grep.size(), 1u);
+    EXPECT_EQ(r.style_lists.grep[0].expression, "\\n.+");
+    EXPECT_EQ(r.style_lists.grep[0].character_style, "CharacterStyle/Naviga%3abyline-BYL epost");
+    EXPECT_TRUE(r.invalid_grep_expressions.empty());
 }
 
 TEST(ParagraphAttrs, EveryRealParagraphResolves) {
@@ -280,4 +286,74 @@ TEST(ParagraphAttrs, RealListAndTabParagraphs) {
     }
     EXPECT_TRUE(saw_list);
     EXPECT_TRUE(saw_tabs);
+}
+
+namespace {
+
+std::string grep_item(const std::string& style, const std::string& expression) {
+    return "<ListItem type=\"record\"><AppliedCharacterStyle type=\"object\">" + style +
+           "</AppliedCharacterStyle><GrepExpression type=\"string\">" + expression +
+           "</GrepExpression></ListItem>";
+}
+std::string nested_item(const std::string& style) {
+    return "<ListItem type=\"record\"><AppliedCharacterStyle type=\"object\">" + style +
+           "</AppliedCharacterStyle><Delimiter type=\"string\">:</Delimiter></ListItem>";
+}
+std::string line_item(const std::string& style) {
+    return "<ListItem type=\"record\"><AppliedCharacterStyle type=\"object\">" + style +
+           "</AppliedCharacterStyle><LineCount type=\"long\">2</LineCount></ListItem>";
+}
+
+}  // namespace
+
+// Style lists come from the paragraph range first, then from its style's Based On chain, each
+// list from the first element that declares it (an empty declared list included).
+TEST(ParagraphAttrs, StyleListsAlongTheStyleChainAndTheGrepCheck) {
+    const std::string styles =
+        std::string(fx::kDecl) + "<idPkg:Styles " + fx::kNs + "><RootParagraphStyleGroup>"
+        "<ParagraphStyle Self=\"ParagraphStyle/Top\" Name=\"Top\"><Properties>"
+        "<BasedOn type=\"object\">ParagraphStyle/Base</BasedOn><AllGREPStyles type=\"list\">" +
+        grep_item("CharacterStyle/A", "a+") + grep_item("CharacterStyle/B", "(") +
+        grep_item("CharacterStyle/C", "") + grep_item("CharacterStyle/D", "[z") +
+        "</AllGREPStyles><AllLineStyles type=\"list\"/></Properties></ParagraphStyle>"
+        "<ParagraphStyle Self=\"ParagraphStyle/Base\" Name=\"Base\"><Properties>"
+        "<AllNestedStyles type=\"list\">" + nested_item("CharacterStyle/BaseNested") +
+        "</AllNestedStyles><AllLineStyles type=\"list\">" + line_item("CharacterStyle/BaseLine") +
+        "</AllLineStyles><AllGREPStyles type=\"list\">" + grep_item("CharacterStyle/X", "x") +
+        "</AllGREPStyles></Properties></ParagraphStyle>"
+        "</RootParagraphStyleGroup></idPkg:Styles>\n";
+    const std::string story =
+        std::string(fx::kDecl) + "<idPkg:Story " + fx::kNs + "><Story Self=\"u1\">"
+        "<ParagraphStyleRange Self=\"p0\" AppliedParagraphStyle=\"ParagraphStyle/Top\">"
+        "<Properties><AllNestedStyles type=\"list\">" + nested_item("CharacterStyle/Own") +
+        "</AllNestedStyles></Properties><Content>a</Content></ParagraphStyleRange>"
+        "<ParagraphStyleRange Self=\"p1\" AppliedParagraphStyle=\"ParagraphStyle/Base\">"
+        "<Content>b</Content></ParagraphStyleRange>"
+        "<ParagraphStyleRange Self=\"p2\"><Content>c</Content></ParagraphStyleRange>"
+        "</Story></idPkg:Story>\n";
+    fx::Doc d(fx::with(fx::with("Resources/Styles.xml", styles), "Stories/Story_u1.xml", story));
+    const auto para = [&](const char* self) {
+        return idml::proxy::resolve_para_attrs(*d.model, d.model->find_self(self), {}, 12);
+    };
+
+    const ResolvedParaAttrs top = para("p0");
+    ASSERT_EQ(top.style_lists.nested.size(), 1u);
+    EXPECT_EQ(top.style_lists.nested[0].character_style, "CharacterStyle/Own");
+    ASSERT_EQ(top.style_lists.grep.size(), 4u);
+    EXPECT_EQ(top.style_lists.grep[0].expression, "a+");
+    EXPECT_TRUE(top.style_lists.has_line);
+    EXPECT_TRUE(top.style_lists.line.empty());  // Top's empty list hides Base's
+    EXPECT_EQ(top.invalid_grep_expressions, (std::vector<std::string>{"(", "[z"}));
+
+    const ResolvedParaAttrs base = para("p1");
+    ASSERT_EQ(base.style_lists.nested.size(), 1u);
+    EXPECT_EQ(base.style_lists.nested[0].character_style, "CharacterStyle/BaseNested");
+    ASSERT_EQ(base.style_lists.line.size(), 1u);
+    EXPECT_EQ(base.style_lists.line[0].line_count, 2);
+    EXPECT_EQ(base.style_lists.grep, (std::vector<idml::proxy::GrepStyle>{{"CharacterStyle/X", "x"}}));
+    EXPECT_TRUE(base.invalid_grep_expressions.empty());
+
+    EXPECT_EQ(para("p2").style_lists, idml::proxy::ParagraphStyleLists{});
+    EXPECT_EQ(idml::proxy::resolve_para_attrs(*d.model, {}, {}, 12).style_lists,
+              idml::proxy::ParagraphStyleLists{});
 }
