@@ -36,7 +36,7 @@ fi
 # The fuzz targets (clang, libFuzzer) run for a bounded time each, over the kept seeds and a
 # fresh working corpus; a crash, a hang or a failed round trip stops one with an error and fails
 # the script. Columns: target, seconds, dictionary.
-CC=clang CXX=clang++ QV_TARGETS="svgscene_xml_fuzz svgscene_edit_fuzz svgscene_geometry_fuzz image_facts_fuzz idml_zip_read_fuzz idml_package_fuzz projection_path_text_fuzz grapheme_edit_fuzz style_list_text_fuzz area_attr_text_fuzz" \
+CC=clang CXX=clang++ QV_TARGETS="svgscene_xml_fuzz svgscene_edit_fuzz svgscene_geometry_fuzz image_facts_fuzz idml_zip_read_fuzz idml_package_fuzz projection_path_text_fuzz eps_text_data_fuzz grapheme_edit_fuzz style_list_text_fuzz area_attr_text_fuzz" \
   bash scripts/build.sh build-fuzz -DQV_BUILD_FUZZ=ON -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF
 while read -r target seconds dict; do
   mkdir -p "$root/fuzz-$target"
@@ -48,6 +48,7 @@ svgscene_edit_fuzz 30 fuzz/xml.dict
 svgscene_geometry_fuzz 30
 image_facts_fuzz 30 fuzz/image.dict
 projection_path_text_fuzz 30
+eps_text_data_fuzz 15
 grapheme_edit_fuzz 20
 style_list_text_fuzz 20
 area_attr_text_fuzz 20 fuzz/area_attr.dict

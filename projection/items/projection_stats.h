@@ -79,6 +79,11 @@ struct ProjectionStats {
     std::int32_t hidden_text_markers = 0;
     std::int32_t conditions = 0;
     std::int32_t anchored_objects = 0;
+    // Counted by the paragraph decoration and column-rule writers; not printed.
+    std::int32_t paragraph_rules = 0;
+    std::int32_t shading_paths = 0;
+    std::int32_t borders = 0;
+    std::int32_t column_rules = 0;
 
     // The report: counts, timing, then the optional lines. Built in a string of any length.
     [[nodiscard]] std::string summary() const;

@@ -87,8 +87,10 @@ void ProxyProjector::write_page_item(DocModel& model, const PageItemModel& item,
         return;
     }
     if (kind == kImageItem || kind == kUnknownItem) {
-        // EPS text is not written yet; other elements have nothing to show.
-        ++stats_.skipped[item.element_name()];
+        // Other elements of no kind, and EPS text without a valid record, have nothing to show.
+        const std::string element = item.element_name();
+        if (kind == kUnknownItem && element == "EPSText" && project_eps_text(model, item, indent, out)) return;
+        ++stats_.skipped[element];
         return;
     }
     const std::string transform = svg_matrix_text(item.item_transform().matrix);

@@ -99,6 +99,10 @@ public:
     // false, with nothing written, when the element is not a graphic.
     bool project_loose_graphic(DocModel& model, const PageItemModel& item, const std::string& indent,
                                std::string& out);
+    // An EPS text item as one locked `text` element; false, with nothing written, when the
+    // item holds no valid EPS text record.
+    bool project_eps_text(DocModel& model, const PageItemModel& item, const std::string& indent,
+                          std::string& out);
     // The page items inside a frame, clipped to `outline`; nothing without children or outline.
     void project_frame_content(DocModel& model, const PageItemModel& frame, const std::string& outline,
                                const std::string& indent, std::string& out);
@@ -145,6 +149,8 @@ public:
 
     [[nodiscard]] const ProjectOptions& options() const { return options_; }
     [[nodiscard]] const ProjectionStats& stats() const { return stats_; }
+    // The counters, for the text writers that are not members.
+    [[nodiscard]] ProjectionStats& stats() { return stats_; }
     [[nodiscard]] const std::set<std::string>& stub_set() const { return stubs_; }
     [[nodiscard]] const SpreadOffsets& offsets() const { return spread_offsets_; }
     [[nodiscard]] const std::vector<PageChromeInfo>& page_chrome() const { return page_chrome_; }

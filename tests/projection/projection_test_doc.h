@@ -68,6 +68,7 @@ struct DocSpec {
     std::vector<SpreadSpec> spreads;
     std::string designmap_extra;
     std::string graphic_inner;  // colours, tints and stroke styles; no graphic part when empty
+    std::vector<std::pair<std::string, std::string>> extra_parts;  // (path, whole text)
 };
 
 inline const char* kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
@@ -110,6 +111,7 @@ inline std::string package_of(const DocSpec& spec) {
         parts.emplace_back("MasterSpreads/MasterSpread_" + m.self + ".xml", spread_part("MasterSpread", m));
     for (const SpreadSpec& s : spec.spreads)
         parts.emplace_back("Spreads/Spread_" + s.self + ".xml", spread_part("Spread", s));
+    for (const auto& part : spec.extra_parts) parts.push_back(part);
     return zipfx::package_bytes(parts);
 }
 

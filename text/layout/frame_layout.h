@@ -7,8 +7,16 @@
 #include <vector>
 
 #include "text/layout/layout_line.h"
+#include "text/story/decoration_paints.h"
 
 namespace idml::proxy {
+
+// One column rule in the frame's space: a vertical segment from (x0, y0) down to y1 or, in
+// vertical text, a horizontal one from (x0, y0) across to x1.
+struct ColumnRuleSegment {
+    bool horizontal = false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
 
 struct FrameLayout {
     std::string frame_self;
@@ -18,6 +26,10 @@ struct FrameLayout {
     std::vector<LayoutLine> lines;  // cells in order
     bool is_last = false;
     bool shows_overset = false;
+    // The frame's column rule (weight, colour, stroke type and kind, dashes) and where it is
+    // drawn; no segments when the frame draws none.
+    ColumnRuleAttrs column_rule;
+    std::vector<ColumnRuleSegment> column_rule_segments;
 
     // The story bytes composed into the frame.
     [[nodiscard]] std::uint64_t length() const { return frame_text.size(); }

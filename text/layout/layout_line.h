@@ -47,6 +47,17 @@ struct VisualRun {
     std::vector<std::uint64_t> kashidas;
 };
 
+// A tab of a line and the leader that fills the space before its text, if any.
+struct TabSegment {
+    double x = 0;        // where the tab's text is aligned
+    std::string anchor;  // its alignment, as a text-anchor
+    std::uint64_t start = 0;  // story offsets of the text the tab governs
+    std::uint64_t end = 0;
+    std::string leader;  // empty: no leader
+    double leader_start = 0;
+    double leader_end = 0;
+};
+
 struct LayoutLine {
     std::int32_t cell = 0;
     std::int32_t frame = 0;
@@ -68,6 +79,11 @@ struct LayoutLine {
     bool rtl = false;
     std::vector<VisualRun> visual_runs;
     std::shared_ptr<const ListMarker> list_marker;
+    // The story runs the line shows, in order (`run` indexes the layout's runs), with the story
+    // offsets each covers.
+    std::vector<RunRange> style_runs;
+    bool hyphenated = false;  // the line ends inside a word broken by a hyphen
+    std::vector<TabSegment> tab_segments;
 
     [[nodiscard]] double top() const { return baseline - 0.8 * (size > 0 ? size : 0); }
     [[nodiscard]] double bottom() const { return top() + height; }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "text/layout/frame_layout.h"
+#include "text/layout/paragraph_decoration.h"
 #include "text/layout/resolved_run.h"
 #include "text/story/hyphen_exceptions.h"
 #include "text/story/paragraph_attrs.h"
@@ -33,6 +34,8 @@ struct StoryLayout {
     bool left_to_right = true;
     std::vector<FrameLayout> frames;  // one per frame of the thread, in thread order
     bool overset = false;
+    // Rule, border and shading boxes: per paragraph, per cell of each frame that shows one.
+    std::vector<ParagraphDecoration> decorations;
     std::shared_ptr<const HyphenExceptions> hyphen_exceptions;
 
     [[nodiscard]] std::uint64_t text_length() const { return text.size(); }

@@ -2,7 +2,6 @@
 #include "text/story/character_attrs.h"
 
 #include <cmath>
-#include <tuple>
 
 #include "idml/resources/swatch_colour.h"
 #include "text/story/attr_cascade.h"
@@ -217,19 +216,32 @@ std::string tracking_em_text(double tracking) {
 }
 
 bool ResolvedTextAttrs::same_run_attrs(const ResolvedTextAttrs& o) const {
-    const auto key = [](const ResolvedTextAttrs& r) {
-        const std::string& family = r.substitute_family.empty() ? r.font_family : r.substitute_family;
-        const std::string& style = r.substitute_style.empty() ? r.font_style : r.substitute_style;
-        return std::make_tuple(r.point_size, r.font_family, r.font_style, r.fill_paint, family,
-                               style, r.font_substituted, r.tracking, r.kerning_on,
-                               r.kerning_value, r.kerning_mode(), r.skew, r.no_break,
-                               r.horizontal_scale, r.vertical_scale, r.baseline_shift, r.position,
-                               r.capitalization, r.stroke_paint, r.stroke_weight, r.digits_type,
-                               r.character_direction, r.effective_size(),
-                               r.composite_baseline_shift + r.baseline_shift);
+    // Compared member by member, cheapest first, without copying a string: this runs for every
+    // pair of neighbouring runs the composer and the projection look at.
+    const auto drawn_family = [](const ResolvedTextAttrs& r) -> const std::string& {
+        return r.substitute_family.empty() ? r.font_family : r.substitute_family;
     };
-    return key(*this) == key(o) && underline == o.underline &&
-           strike_through == o.strike_through && open_type == o.open_type;
+    const auto drawn_style = [](const ResolvedTextAttrs& r) -> const std::string& {
+        return r.substitute_style.empty() ? r.font_style : r.substitute_style;
+    };
+    return point_size == o.point_size && tracking == o.tracking && kerning_on == o.kerning_on &&
+           kerning_value == o.kerning_value && skew == o.skew && no_break == o.no_break &&
+           horizontal_scale == o.horizontal_scale && vertical_scale == o.vertical_scale &&
+           baseline_shift == o.baseline_shift && stroke_weight == o.stroke_weight &&
+           font_substituted == o.font_substituted &&
+           composite_baseline_shift + baseline_shift == o.composite_baseline_shift + o.baseline_shift &&
+           font_family == o.font_family && font_style == o.font_style && fill_paint == o.fill_paint &&
+           drawn_family(*this) == drawn_family(o) && drawn_style(*this) == drawn_style(o) &&
+           position == o.position && capitalization == o.capitalization && stroke_paint == o.stroke_paint &&
+           digits_type == o.digits_type && character_direction == o.character_direction &&
+           kerning_mode() == o.kerning_mode() && effective_size() == o.effective_size() &&
+           underline == o.underline && strike_through == o.strike_through && open_type == o.open_type;
+}
+
+bool ResolvedTextAttrs::same_appearance(const ResolvedTextAttrs& o) const {
+    return same_run_attrs(o) && substitute_family == o.substitute_family &&
+           substitute_style == o.substitute_style && paragraph_override == o.paragraph_override &&
+           character_override == o.character_override;
 }
 
 }  // namespace idml::proxy

@@ -123,6 +123,9 @@ struct ResolvedTextAttrs {
     std::string substitute_style;
     bool font_substituted = false;
     bool font_missing = false;
+    // The run carries paragraph (character) attributes set locally rather than by its style.
+    bool paragraph_override = false;
+    bool character_override = false;
     std::int32_t point_size_source = 7;
     std::string point_size_source_name;
     double superscript_size = 58.3;
@@ -144,6 +147,10 @@ struct ResolvedTextAttrs {
     // Whether two runs may be composed as one: every member that changes how the text is
     // shaped or drawn is equal (numbers with ==, so two NaNs differ).
     [[nodiscard]] bool same_run_attrs(const ResolvedTextAttrs& other) const;
+    // Whether two runs draw alike in the projected text: the same run attributes, the same
+    // display names and the same override flags. A run that draws like its text's base needs
+    // no span of its own.
+    [[nodiscard]] bool same_appearance(const ResolvedTextAttrs& other) const;
 };
 
 // The composer's alignment code of a Justification value ("l" for anything unknown).

@@ -174,6 +174,27 @@ TEST(CharacterAttrs, SameRunAttrsOneMemberAtATime) {
     EXPECT_TRUE(base.same_run_attrs(unrelated));
 }
 
+// Drawing alike asks for the run attributes and also the display names and override flags, which
+// the composer does not care about.
+TEST(CharacterAttrs, SameAppearanceAddsNamesAndOverrides) {
+    const std::vector<std::pair<const char*, std::function<void(ResolvedTextAttrs&)>>> rows = {
+        {"paragraph_override", [](ResolvedTextAttrs& r) { r.paragraph_override = true; }},
+        {"character_override", [](ResolvedTextAttrs& r) { r.character_override = true; }},
+        {"substitute equal to the family", [](ResolvedTextAttrs& r) { r.substitute_family = r.font_family; }},
+        {"substitute style", [](ResolvedTextAttrs& r) { r.substitute_style = r.font_style; }},
+        {"tracking", [](ResolvedTextAttrs& r) { r.tracking = 5; }},
+    };
+    const ResolvedTextAttrs base;
+    EXPECT_TRUE(base.same_appearance(ResolvedTextAttrs()));
+    for (const auto& [name, change] : rows) {
+        SCOPED_TRACE(name);
+        ResolvedTextAttrs other;
+        change(other);
+        EXPECT_FALSE(base.same_appearance(other));
+        EXPECT_FALSE(other.same_appearance(base));
+    }
+}
+
 // Story u305 of the dimelords example, style "Naviga:Standard:byline-BYL byline": values read
 // off Resources/Styles.xml by hand.
 TEST(CharacterAttrs, RealBylineRun) {
