@@ -211,3 +211,66 @@ TEST(WrapObstacles, GroupsNestedFarBeyondTheLoadLimitAreWalkedWithoutRecursion) 
     EXPECT_EQ(orders[doc.id_of("leaf")], depth);
     EXPECT_EQ(context.order, depth + 1);
 }
+
+namespace {
+
+std::string master_with(const std::string& items) {
+    return std::string(fx::kDecl) + "<idPkg:MasterSpread " + fx::kNs +
+           " DOMVersion=\"19.0\">\n\t<MasterSpread Self=\"m1\" Name=\"A-Master\" NamePrefix=\"A\" "
+           "ItemTransform=\"1 0 0 1 0 0\">\n" +
+           fx::page("mp1", -612) + fx::page("mp2", 0) + items +
+           "\n\t</MasterSpread>\n</idPkg:MasterSpread>\n";
+}
+
+struct MasterDoc : fx::Doc {
+    MasterDoc(const std::string& master_items, const std::string& spread_attrs = "",
+              const std::string& page_extra = "")
+        : fx::Doc(fx::with(
+              fx::with("MasterSpreads/MasterSpread_m1.xml", master_with(master_items)),
+              "Spreads/Spread_sb.xml",
+              fx::spread_part("sb",
+                              fx::page("pb1", 0, 612, page_extra) +
+                                  fx::item("Rectangle", "own", 0, 0, 50, 50, "1 0 0 1 100 0",
+                                           wrap()),
+                              spread_attrs))) {}
+    std::vector<WrapObstacle> obstacles() {
+        const int part = this->part("Spreads/Spread_sb.xml");
+        auto all = model->spread_wrap_obstacles({part}, false);
+        return all[part];
+    }
+};
+
+}  // namespace
+
+TEST(SpreadWrapObstacles, MasterItemsShowOnTheirPagesUnlessHiddenOrOverridden) {
+    // The single document page shows the first master page (x -612 on the master spread); the
+    // item lies half beyond that page's right edge.
+    const std::string master_item = fx::item("Rectangle", "mw", 0, 0, 100, 40,
+                                             "1 0 0 1 -50 -396", wrap());
+    {
+        MasterDoc doc(master_item);
+        const auto list = doc.obstacles();
+        ASSERT_EQ(list.size(), 2u);
+        // Master items lie beneath the spread's own in stacking order.
+        EXPECT_EQ(list[0].self, "mw");
+        EXPECT_TRUE(list[0].from_master);
+        EXPECT_EQ(list[0].order, -1000000);
+        EXPECT_EQ(list[1].self, "own");
+        EXPECT_EQ(list[1].order, 0);
+        // Clipped at the page's right edge (x 612).
+        EXPECT_DOUBLE_EQ(list[0].bounds.x + list[0].bounds.width, 612);
+        EXPECT_DOUBLE_EQ(list[0].bounds.width, 50);
+    }
+    EXPECT_EQ(MasterDoc(master_item, " ShowMasterItems=\"false\"").obstacles().size(), 1u);
+    EXPECT_EQ(MasterDoc(master_item, "", " OverrideList=\"mw own\"").obstacles().size(), 1u);
+    const std::string master_only = fx::item(
+        "Rectangle", "mo", 0, 0, 100, 40, "1 0 0 1 -50 -396",
+        wrap("BoundingBoxTextWrap", " ApplyToMasterPageOnly=\"true\""));
+    EXPECT_EQ(MasterDoc(master_only).obstacles().size(), 1u);
+    // The master spread itself, asked for, has its own items only.
+    MasterDoc doc(master_only);
+    const int master_part = doc.part("MasterSpreads/MasterSpread_m1.xml");
+    const auto masters = doc.model->spread_wrap_obstacles({master_part}, true);
+    ASSERT_EQ(masters.at(master_part).size(), 1u);
+    EXPECT_FALSE(masters.at(master_part)[0].from_master);
+}
