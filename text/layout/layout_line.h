@@ -83,6 +83,7 @@ struct LayoutLine {
     // offsets each covers.
     std::vector<RunRange> style_runs;
     bool hyphenated = false;  // the line ends inside a word broken by a hyphen
+    std::int32_t soft_hyphens_removed = 0;  // soft hyphens taken out of the line's text
     std::vector<TabSegment> tab_segments;
 
     [[nodiscard]] double top() const { return baseline - 0.8 * (size > 0 ? size : 0); }

@@ -148,6 +148,15 @@ KashidaPlan distribute_kashidas(std::string_view block_text, const std::vector<V
     return plan;
 }
 
+void line_ranges(LayoutLine& line, const svgscene::AreaTspan& composed,
+                 const std::vector<std::uint64_t>& run_bounds) {
+    const std::uint64_t length =
+        composed.text_end > composed.text_start ? composed.text_end - composed.text_start : 0;
+    line.style_runs = svgscene::runs_overlapping(run_bounds, line.start, line.start + length);
+    line.hyphenated = composed.hyphen_added;
+    line.soft_hyphens_removed = composed.soft_hyphens_removed;
+}
+
 void finish_line(LayoutLine& line, std::uint64_t line_start, std::string_view block_text,
                  const std::vector<std::uint64_t>& run_bounds,
                  const std::vector<RangeContext>& contexts,

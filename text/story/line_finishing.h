@@ -11,6 +11,7 @@
 
 #include "text/layout/layout_line.h"
 #include "text/layout/range_context.h"
+#include "text/composer/area_types.h"
 #include "text/shaping/area_font.h"
 #include "text/story/paragraph_attrs.h"
 
@@ -54,6 +55,11 @@ inline constexpr std::int64_t kMaxTatweelsPerPlace = 16;
                                               const svgscene::AreaMeasureFn& measure,
                                               double extra_per_space, std::int64_t space_count,
                                               double kashida_width);
+
+// The line's style runs become the runs that overlap its bytes, [line.start, line.start + the
+// composed line's length); its hyphen flag and soft-hyphen count come from the composed line.
+void line_ranges(LayoutLine& line, const svgscene::AreaTspan& composed,
+                 const std::vector<std::uint64_t>& run_bounds);
 
 void finish_line(LayoutLine& line, std::uint64_t line_start, std::string_view block_text,
                  const std::vector<std::uint64_t>& run_bounds,

@@ -244,3 +244,20 @@ TEST(LineFinishing, DirectionCodes) {
     EXPECT_EQ(direction_code("RightToLeftDirection"), 2);
     EXPECT_EQ(direction_code("DefaultDirection"), 0);
 }
+
+TEST(LineFinishing, LineRangesFromTheComposedLine) {
+    LayoutLine line;
+    line.start = 4;
+    svgscene::AreaTspan composed;
+    composed.text_start = 10;
+    composed.text_end = 16;  // six bytes: story offsets 4 to 10
+    composed.hyphen_added = true;
+    composed.soft_hyphens_removed = 2;
+    line_ranges(line, composed, {0, 5, 8, 20});
+    EXPECT_EQ(line.style_runs, (std::vector<RunRange>{{0, 4, 5}, {1, 5, 8}, {2, 8, 10}}));
+    EXPECT_TRUE(line.hyphenated);
+    EXPECT_EQ(line.soft_hyphens_removed, 2);
+    composed.text_end = 3;  // no length: no runs
+    line_ranges(line, composed, {0, 5});
+    EXPECT_TRUE(line.style_runs.empty());
+}
