@@ -16,6 +16,7 @@
 #include "svgscene/core/perf_scope.h"
 #include "tests/idml/model/model_test_package.h"
 #include "tests/text/layout/story_layout_invariants.h"
+#include "text/layout/block_flow.h"
 #include "text/layout/cell_recording.h"
 #include "text/story/style_memo.h"
 
@@ -319,4 +320,38 @@ TEST(StoryLayoutPass, BalancedColumnsShareTheLastFramesLines) {
     const StoryLayout one = single.layout();
     EXPECT_EQ(one.balanced_frames, 0u);
     EXPECT_EQ(one.balance_skipped, 0u);
+}
+
+TEST(StoryLayoutPass, ABlockWithinTheToleranceOfACellsBottomStartsInTheNextCell) {
+    StoryLayout layout;
+    for (int c = 0; c < 2; ++c) {
+        idml::proxy::LayoutCell cell;
+        cell.frame = c;
+        cell.y = 100.0 * c;
+        cell.width = 50;
+        cell.height = 40;
+        layout.cells.push_back(cell);
+    }
+    idml::proxy::BlockFlowContext context;
+    context.layout = &layout;
+    struct Case {
+        double y;
+        std::uint64_t cell;
+        double expected_y;
+        bool remains;
+    };
+    for (const Case c : {Case{40 - 1e-10, 1, 100, true}, Case{40 - 1e-8, 0, 40 - 1e-8, true},
+                         Case{39, 0, 39, true}}) {
+        idml::proxy::BlockFlow flow(context);
+        flow.position.y = c.y;
+        EXPECT_EQ(flow.skip_full_cells(), c.remains) << c.y;
+        EXPECT_EQ(flow.position.cell, c.cell) << c.y;
+        EXPECT_EQ(flow.position.y, c.expected_y) << c.y;
+    }
+    // Past the last cell's bottom no cell remains.
+    idml::proxy::BlockFlow flow(context);
+    flow.position.cell = 1;
+    flow.position.y = 140;
+    EXPECT_FALSE(flow.skip_full_cells());
+    EXPECT_EQ(flow.position.cell, 2u);
 }

@@ -189,7 +189,10 @@ void expect_same_layout(const StoryLayout& a, const StoryLayout& b) {
 
 }  // namespace
 
-TEST_F(StoryLayoutReal, EightThreadsLayTheStoriesOutAsOneDoes) {
+// Its own suite, so that the thread sanitizer runs it.
+class StoryLayoutThreads : public StoryLayoutReal {};
+
+TEST_F(StoryLayoutThreads, EightThreadsLayTheStoriesOutAsOneDoes) {
     auto opened = open("dimelords__idmllib__tripple.idml");
     if (!opened) GTEST_SKIP() << "no real documents here";
     idml::DocModel& model = *opened->model;
