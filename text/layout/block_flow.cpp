@@ -17,7 +17,8 @@ constexpr double kFlowTolerance = 1e-9;
 
 }  // namespace
 
-BlockFlow::BlockFlow(const BlockFlowContext& context) : context_(context) {
+BlockFlow::BlockFlow(const BlockFlowContext& context)
+    : context_(context), finisher_(*context.layout, context.measure) {
     const StoryLayout& layout = *context_.layout;
     if (!layout.cells.empty()) position.y = layout.cells.front().y;
 }
@@ -138,8 +139,7 @@ void BlockFlow::flow_block(const text_detail::BlockPlan& plan, StoryLayout::Flow
         recorded.area = &area;
         recorded.available = area.text_start <= text_size ? text_size - area.text_start : 0;
         recorded.is_last = i + 1 == count;
-        record_cell(layout, *context_.paragraph_starts, recorded, cell_lines[c],
-                    record.contributions, last_line);
+        record_cell(layout, finisher_, recorded, cell_lines[c], record.contributions, last_line);
     }
 
     // Advance to the lowest line this block recorded.

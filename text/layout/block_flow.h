@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "text/composer/area_types.h"
+#include "text/layout/line_finisher.h"
 #include "text/layout/layout_line.h"
 #include "text/layout/story_layout.h"
 #include "text/shaping/area_font.h"
@@ -76,9 +77,6 @@ struct BlockFlowContext {
     std::uint64_t plan_count = 0;
     // Run index -> (advance, em size) of an inline object in that run.
     const std::map<std::uint64_t, std::pair<double, double>>* inline_objects = nullptr;
-    // Line start offsets of the paragraphs, for finding a line's paragraph.
-    const std::vector<std::uint64_t>* paragraph_starts = nullptr;
-    bool allow_hooks = true;
 };
 
 class BlockFlow {
@@ -102,6 +100,7 @@ private:
     bool notify_cell_done(std::uint64_t area) const;
 
     BlockFlowContext context_;
+    LineFinisher finisher_;
 };
 
 }  // namespace idml::proxy

@@ -66,8 +66,14 @@ bool uniform_runs(const StoryLayout& layout, const LayoutLine& line) {
     return true;
 }
 
-void record_cell_lines(StoryLayout& layout, const std::vector<std::uint64_t>& paragraph_starts,
-                       const RecordedArea& recorded, CellLines& lines,
+// The paragraph of the run that holds a story offset.
+std::uint64_t paragraph_of(const StoryLayout& layout, std::uint64_t offset) {
+    if (layout.runs.empty()) return 0;
+    const std::size_t run = std::min(index_at_or_before(layout.run_starts, offset), layout.runs.size() - 1);
+    return layout.runs[run].paragraph;
+}
+
+void record_cell_lines(StoryLayout& layout, LineFinisher& finisher, const RecordedArea& recorded, CellLines& lines,
                        CellContribution& contribution, double& residual, LastLineMark& mark) {
     const svgscene::AreaRunsEntry& area = *recorded.area;
     const svgscene::AreaReflow& reflow = area.reflow;
@@ -102,6 +108,7 @@ void record_cell_lines(StoryLayout& layout, const std::vector<std::uint64_t>& pa
         line.glyph_scale = composed_line.glyph_scale;
         line.remaining_slack = composed_line.justify_remainder;
         line.follows_marker = !composed_line.marker_text.empty();
+        line.extra_per_space = composed_line.word_spacing_extra;
         for (const svgscene::TabSegment& tab : composed_line.tab_segments)
             line.tab_segments.push_back(story_tab(tab, recorded.base));
         for (const svgscene::AnnotMark& mark_record : composed_line.marks) {
@@ -129,7 +136,10 @@ void record_cell_lines(StoryLayout& layout, const std::vector<std::uint64_t>& pa
             residual = std::max(residual, std::fabs(line.remaining_slack));
         }
         if (line.drop_cap_size > 0) ++layout.drop_cap_lines;
-        (void)index_at_or_before(paragraph_starts, line.start);
+        const std::uint64_t paragraph = paragraph_of(layout, line.start);
+        if (line.follows_marker && paragraph < layout.paragraphs.size())
+            line.list_marker = layout.paragraphs[paragraph].list_marker;
+        finisher.finish(line, paragraph);
         line.uniform = uniform_runs(layout, line);
         lines.lines.push_back(std::move(line));
     }
@@ -147,15 +157,15 @@ double line_bottom(const LayoutLine& line) {
     return line.baseline - 0.8 * std::max(line.size, 0.0) + line.height;
 }
 
-void record_cell(StoryLayout& layout, const std::vector<std::uint64_t>& paragraph_starts,
-                 const RecordedArea& recorded, CellLines& lines,
-                 std::vector<CellContribution>& contributions, LastLineMark& mark) {
+void record_cell(StoryLayout& layout, LineFinisher& finisher, const RecordedArea& recorded,
+                 CellLines& lines, std::vector<CellContribution>& contributions,
+                 LastLineMark& mark) {
     const StoryCounters before = counters(layout);
     const double residual_before = layout.justification_residual;
     layout.justification_residual = 0;
     CellContribution contribution;
     double residual = 0;
-    record_cell_lines(layout, paragraph_starts, recorded, lines, contribution, residual, mark);
+    record_cell_lines(layout, finisher, recorded, lines, contribution, residual, mark);
     contribution.counters = counters(layout).minus(before);
     contribution.counters.justification_residual = residual;
     layout.justification_residual = std::max(residual, residual_before);

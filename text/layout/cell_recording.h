@@ -12,6 +12,7 @@
 #include "text/composer/area_types.h"
 #include "text/layout/block_flow.h"
 #include "text/layout/story_layout.h"
+#include "text/layout/line_finisher.h"
 
 namespace idml {
 class DocModel;
@@ -34,9 +35,9 @@ struct RecordedArea {
 
 // Records one area as one cell: merges its span into `lines`, appends its lines and one
 // contribution, adds to the story counters and moves the last-line mark.
-void record_cell(StoryLayout& layout, const std::vector<std::uint64_t>& paragraph_starts,
-                 const RecordedArea& recorded, CellLines& lines,
-                 std::vector<CellContribution>& contributions, LastLineMark& mark);
+void record_cell(StoryLayout& layout, LineFinisher& finisher, const RecordedArea& recorded,
+                 CellLines& lines, std::vector<CellContribution>& contributions,
+                 LastLineMark& mark);
 
 // What the frame records read besides the layout.
 struct FrameRecordInputs {

@@ -199,7 +199,6 @@ StoryLayout layout_story_once(DocModel& document, const StoryModel& story,
         context.cell_lines = &cell_lines;
         context.plan_count = plans.size();
         context.inline_objects = &inline_objects;
-        context.paragraph_starts = &layout.paragraph_starts;
         BlockFlow flow(context);
         layout.flow_records.reserve(plans.size());
         for (const text_detail::BlockPlan& plan : plans) {

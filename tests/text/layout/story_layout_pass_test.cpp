@@ -355,3 +355,21 @@ TEST(StoryLayoutPass, ABlockWithinTheToleranceOfACellsBottomStartsInTheNextCell)
     EXPECT_FALSE(flow.skip_full_cells());
     EXPECT_EQ(flow.position.cell, 2u);
 }
+
+TEST(StoryLayoutPass, RightToLeftLinesAreFinishedAndLatinLinesLeftAlone) {
+    Fixture fixture(chain(1, 400, 48),
+                    paragraphs({"abc \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D def"},
+                               " ParagraphDirection=\"RightToLeftDirection\"") +
+                        "<ParagraphStyleRange><CharacterStyleRange PointSize=\"10\"><Content>"
+                        "plain latin</Content></CharacterStyleRange></ParagraphStyleRange>");
+    const StoryLayout layout = fixture.layout();
+    ASSERT_TRUE(layout.composed);
+    ASSERT_EQ(layout.frames.size(), 1u);
+    const auto& lines = layout.frames[0].lines;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].rtl);
+    EXPECT_GE(lines[0].visual_runs.size(), 2u);
+    EXPECT_FALSE(lines[1].rtl);
+    EXPECT_TRUE(lines[1].visual_runs.empty());
+    EXPECT_TRUE(lines[1].spans.empty());
+}
