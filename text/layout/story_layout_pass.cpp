@@ -10,10 +10,10 @@
 #include "idml/model/story_frames.h"
 #include "svgscene/core/perf_scope.h"
 #include "text/layout/block_flow.h"
-#include "text/layout/block_runs.h"
 #include "text/layout/cell_recording.h"
 #include "text/layout/story_layout_driver.h"
 #include "text/layout/story_pass_cells.h"
+#include "text/layout/story_runs.h"
 #include "text/story/flat_blocks.h"
 #include "text/story/hyphen_exceptions.h"
 #include "text/story/list_markers.h"
@@ -68,8 +68,6 @@ StoryLayout layout_story_once(DocModel& document, const StoryModel& story,
                               const std::vector<StyleSpan>* style_spans,
                               const std::vector<double>* footnote_reserves,
                               const std::vector<double>* frame_limits) {
-    (void)use_style_memo;
-    (void)style_spans;
     const svgscene::ScopedPerf trace("idml: story layout");
     StoryLayout layout;
     const svgscene::Node* story_node = story.node();
@@ -113,8 +111,8 @@ StoryLayout layout_story_once(DocModel& document, const StoryModel& story,
             // compare with, every paragraph is resolved afresh.
             const svgscene::ScopedPerf phase("idml: story range contexts");
         }
-        resolve_block_runs(document, story.part, block, layout.paragraphs.size(), layout.paragraphs,
-                           layout.runs);
+        resolve_story_runs(document, story.part, block.paragraphs, layout.paragraphs.size(),
+                           layout.paragraphs, layout.runs, &layout, use_style_memo, style_spans);
         plan.end_run = layout.runs.size();
         plan.end_paragraph = layout.paragraphs.size();
         ++text_blocks;

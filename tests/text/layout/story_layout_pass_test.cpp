@@ -373,3 +373,21 @@ TEST(StoryLayoutPass, RightToLeftLinesAreFinishedAndLatinLinesLeftAlone) {
     EXPECT_TRUE(lines[1].visual_runs.empty());
     EXPECT_TRUE(lines[1].spans.empty());
 }
+
+TEST(StoryLayoutPass, AnEditedRangeShowsInTheNextLayoutThroughTheKeptMemo) {
+    Fixture fixture(chain(1, 200, 96), paragraphs({"first", "second"}));
+    idml::proxy::StyleMemo kept;
+    const idml::proxy::DesignatedMemoSwap lend(&kept);
+    const StoryLayout before = fixture.layout();
+    ASSERT_TRUE(before.composed);
+    ASSERT_EQ(before.runs.back().attrs.point_size, 10);
+    const std::uint64_t range = before.runs.back().character_range;
+    ASSERT_TRUE(fixture.doc.commit([&](idml::PackageTransaction& t) {
+        t.set_attr(fixture.story.part, range, "PointSize", std::string("14"));
+    }));
+    const StoryLayout after = fixture.layout();
+    ASSERT_TRUE(after.composed);
+    EXPECT_EQ(after.runs.back().attrs.point_size, 14);
+    EXPECT_EQ(after.frames[0].lines.back().size, 14);
+    EXPECT_EQ(after.runs.front().attrs.point_size, 10);
+}
