@@ -153,11 +153,17 @@ StoryLayout layout_story_once(DocModel& document, const StoryModel& story,
     layout.run_paragraph_starts = paragraph_starts_of_runs(layout);
     if (layout.cells.empty()) return layout;
 
+    // Paragraphs that span or split columns are flowed in bands of their own; that flow takes
+    // neither tables, footnotes, anchored objects nor a vertical chain. Until the band flow is
+    // built such paragraphs flow in the columns like any other.
     bool any_table = false;
     for (const text_detail::BlockPlan& plan : plans) any_table = any_table || plan.is_table;
-    for (const ResolvedParaAttrs& paragraph : layout.paragraphs)
-        if (paragraph.span_column_type != 0) layout.span_unsupported = 1;
-    (void)any_table;
+    const bool spans_columns =
+        std::any_of(layout.paragraphs.begin(), layout.paragraphs.end(),
+                    [](const ResolvedParaAttrs& p) { return p.span_column_type != 0; });
+    if (spans_columns && (any_table || layout.footnote_count != 0 || layout.anchored_count != 0 ||
+                          layout.vertical_chain))
+        layout.span_unsupported = 1;
 
     layout.cell_trims.assign(layout.cells.size(), 0.0);
     if (footnote_reserves) apply_footnote_reserves(*footnote_reserves, layout);

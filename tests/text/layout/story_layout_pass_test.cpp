@@ -391,3 +391,26 @@ TEST(StoryLayoutPass, AnEditedRangeShowsInTheNextLayoutThroughTheKeptMemo) {
     EXPECT_EQ(after.frames[0].lines.back().size, 14);
     EXPECT_EQ(after.runs.front().attrs.point_size, 10);
 }
+
+TEST(StoryLayoutPass, TablesAndColumnSpansAreRecordedAndTheTextAroundThemFlows) {
+    const std::string psr_span =
+        "<ParagraphStyleRange SpanColumnType=\"SpanColumns\"><CharacterStyleRange PointSize=\"10\">"
+        "<Content>before</Content><Table Self=\"t1\"/><Content>after</Content>"
+        "</CharacterStyleRange></ParagraphStyleRange>";
+    Fixture with_table(chain(1, 100, 48), psr_span);
+    const StoryLayout layout = with_table.layout();
+    ASSERT_TRUE(layout.composed);
+    EXPECT_EQ(layout.span_unsupported, 1u);
+    ASSERT_EQ(layout.flow_records.size(), 3u);
+    EXPECT_FALSE(layout.flow_records[0].is_table);
+    EXPECT_TRUE(layout.flow_records[1].is_table);
+    EXPECT_EQ(layout.text_block_count, 2u);
+    ASSERT_EQ(layout.frames[0].lines.size(), 2u);
+    EXPECT_EQ(layout.frames[0].lines[1].text, "after");
+    EXPECT_FALSE(layout.overset);
+
+    // Without a table the span paragraph is no refusal.
+    Fixture plain(chain(1, 100, 48),
+                  paragraphs({"spanning"}, " SpanColumnType=\"SpanColumns\""));
+    EXPECT_EQ(plain.layout().span_unsupported, 0u);
+}
