@@ -60,6 +60,7 @@ bool uniform_runs(const StoryLayout& layout, const LayoutLine& line) {
     const std::uint64_t first = line.style_runs.front().run;
     if (first >= layout.runs.size()) return false;
     for (const RunRange& piece : line.style_runs) {
+        if (piece.run == first) continue;
         if (piece.run >= layout.runs.size()) return false;
         if (!layout.runs[piece.run].attrs.same_appearance(layout.runs[first].attrs)) return false;
     }
@@ -89,6 +90,7 @@ void record_cell_lines(StoryLayout& layout, LineFinisher& finisher, const Record
 
     const LayoutCell& cell = layout.cells[recorded.cell];
     const std::size_t before = lines.lines.size();
+    lines.lines.reserve(before + reflow.lines.size());
     for (const svgscene::AreaTspan& composed_line : reflow.lines) {
         LayoutLine line;
         line.cell = static_cast<std::int32_t>(recorded.cell);
