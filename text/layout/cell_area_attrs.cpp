@@ -93,8 +93,9 @@ void build_cell_area_attrs(
 
     const double size = base_font.size > 0 ? base_font.size : 12;
     const double leading = std::round(size * 1.2 * 100) / 100;
-    const std::string align =
-        paragraphs.empty() ? std::string("l") : justification_code(paragraphs.front().justification);
+    const std::string align = paragraphs.empty()
+                                  ? std::string("l")
+                                  : justification_code(paragraphs.front().justification);
 
     out_attrs.clear();
     out_attrs.reserve(cells.size());

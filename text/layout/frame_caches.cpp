@@ -34,21 +34,20 @@ Value cached(GenerationMap<HandleKey, Value> StyleMemo::*map, DocModel& model,
 
 std::optional<std::uint64_t> frame_cache_stamp(const DocModel& model) {
     const PackageScene* package = model.package_scene();
-    if (!package || package->in_transaction || package->has_open_transactions()) return std::nullopt;
+    if (!package || package->in_transaction || package->has_open_transactions())
+        return std::nullopt;
     // The map starts empty under generation 0, so revision 0 needs no stamp of its own.
     return package->revision;
 }
 
 TextFrameOptions cached_frame_options(DocModel& model, const PartNodeRef& frame) {
-    return cached(&StyleMemo::frame_options, model, frame, [&] {
-        return TextFrameModel(&model, frame.part, frame.node).frame_options();
-    });
+    return cached(&StyleMemo::frame_options, model, frame,
+                  [&] { return TextFrameModel(&model, frame.part, frame.node).frame_options(); });
 }
 
 Rect cached_path_bounds(DocModel& model, const PartNodeRef& frame) {
-    return cached(&StyleMemo::frame_bounds, model, frame, [&] {
-        return PageItemModel(&model, frame.part, frame.node).path_bounds();
-    });
+    return cached(&StyleMemo::frame_bounds, model, frame,
+                  [&] { return PageItemModel(&model, frame.part, frame.node).path_bounds(); });
 }
 
 }  // namespace idml::proxy

@@ -23,13 +23,12 @@ struct CellDoc {
         : doc(fx::with(
               fx::with(fx::default_parts(), "designmap.xml", fx::designmap(designmap_extra)),
               "Spreads/Spread_sa.xml",
-              fx::spread_part("sa",
-                              fx::page("pa1", -612) + fx::page("pa2", 0) +
-                                  fx::item("TextFrame", "tfc", 0, 0, 100, 50, "1 0 0 1 10 10",
-                                           "<TextFramePreference VerticalJustification="
-                                           "\"CenterAlign\" IgnoreWrap=\"true\" "
-                                           "FirstBaselineOffset=\"LeadingOffset\"/>") +
-                                  fx::item("TextFrame", "tfp", 0, 0, 100, 50)))) {}
+              fx::spread_part("sa", fx::page("pa1", -612) + fx::page("pa2", 0) +
+                                        fx::item("TextFrame", "tfc", 0, 0, 100, 50, "1 0 0 1 10 10",
+                                                 "<TextFramePreference VerticalJustification="
+                                                 "\"CenterAlign\" IgnoreWrap=\"true\" "
+                                                 "FirstBaselineOffset=\"LeadingOffset\"/>") +
+                                        fx::item("TextFrame", "tfp", 0, 0, 100, 50)))) {}
 
     LayoutCell cell(const std::string& frame, double centre_x, std::uint32_t column = 0) {
         LayoutCell c;
@@ -41,13 +40,11 @@ struct CellDoc {
         return c;
     }
 
-    std::vector<svgscene::AreaAttrs> build(const std::vector<LayoutCell>& cells,
-                                           const std::vector<idml::proxy::ResolvedParaAttrs>& paras,
-                                           bool top_aligned = false,
-                                           idml::proxy::FirstBaselineStats* stats = nullptr,
-                                           const svgscene::AreaFont& font = {},
-                                           std::shared_ptr<const idml::proxy::HyphenExceptions>
-                                               exceptions = nullptr) {
+    std::vector<svgscene::AreaAttrs> build(
+        const std::vector<LayoutCell>& cells,
+        const std::vector<idml::proxy::ResolvedParaAttrs>& paras, bool top_aligned = false,
+        idml::proxy::FirstBaselineStats* stats = nullptr, const svgscene::AreaFont& font = {},
+        std::shared_ptr<const idml::proxy::HyphenExceptions> exceptions = nullptr) {
         std::vector<svgscene::AreaAttrs> out(3);  // emptied first
         std::uint64_t wrapped = 0;
         const std::vector<std::uint8_t> flags = {1, 0};
@@ -74,8 +71,9 @@ TEST(CellAreaAttrs, CallerValuesAndFrameOptions) {
     idml::proxy::FirstBaselineStats stats;
     svgscene::AreaFont zero;
     zero.size = 0;
-    const auto areas = d.build({d.cell("tfc", 300, 0), d.cell("tfp", 300, 1), d.cell("tfp", 300, 2)},
-                               {paragraph("CenterAlign")}, false, &stats, zero);
+    const auto areas =
+        d.build({d.cell("tfc", 300, 0), d.cell("tfp", 300, 1), d.cell("tfp", 300, 2)},
+                {paragraph("CenterAlign")}, false, &stats, zero);
     ASSERT_EQ(areas.size(), 3u);
     EXPECT_EQ(areas[0].leading, 14.4);  // a size of 0 counts as 12
     EXPECT_EQ(areas[0].align, "c");
@@ -109,9 +107,16 @@ TEST(CellAreaAttrs, CallerValuesAndFrameOptions) {
 
 TEST(CellAreaAttrs, PageParityReadsOnlyTheLastDigit) {
     const std::vector<std::pair<std::string, std::uint32_t>> cases = {
-        {"1", 1}, {"12", 2}, {"0", 2}, {"", 0}, {"iv", 0}, {"A-3", 0}, {"3 ", 0},
+        {"1", 1},
+        {"12", 2},
+        {"0", 2},
+        {"", 0},
+        {"iv", 0},
+        {"A-3", 0},
+        {"3 ", 0},
         // Far beyond any integer type: parity needs no number.
-        {"123456789012345678901234567891", 1}, {"99999999999999999999", 1},
+        {"123456789012345678901234567891", 1},
+        {"99999999999999999999", 1},
         {"00000000000000000000000000000000000000000000000000000000000000000000000000000008", 2},
     };
     for (const auto& [name, parity] : cases)
@@ -145,8 +150,9 @@ TEST(CellAreaAttrs, PageStartBreaksGetTheParityAndOrdinalOfTheCellsPage) {
 
 TEST(CellAreaAttrs, EveryAreaSharesTheDocumentsHyphenationExceptions) {
     // "ta~ble" contradicts the patterns, which would break "table" as "ta-ble" nowhere else.
-    CellDoc d("\t<HyphenationException Self=\"he\" Name=\"English: USA\" "
-              "AddedExceptions=\"ta~ble\"/>\n");
+    CellDoc d(
+        "\t<HyphenationException Self=\"he\" Name=\"English: USA\" "
+        "AddedExceptions=\"ta~ble\"/>\n");
     const auto exceptions = idml::proxy::read_hyphen_exceptions(*d.doc.model);
     ASSERT_TRUE(exceptions);
     const auto areas = d.build({d.cell("tfc", 300), d.cell("tfp", 300)}, {paragraph()}, false,

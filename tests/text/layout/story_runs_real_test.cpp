@@ -38,8 +38,8 @@ TEST(StoryRunsReal, RunsSpellTheTextAndTheMemoChangesNothing) {
                                                 paragraphs_a.size(), paragraphs_a, runs_a,
                                                 &with_memo, true, nullptr);
                 idml::proxy::resolve_story_runs(model, story.part, block.paragraphs,
-                                                paragraphs_b.size(), paragraphs_b, runs_b,
-                                                &without, false, nullptr);
+                                                paragraphs_b.size(), paragraphs_b, runs_b, &without,
+                                                false, nullptr);
                 std::string text;
                 for (std::size_t r = first_run; r < runs_a.size(); ++r) text += runs_a[r].text;
                 EXPECT_EQ(text, idml::proxy::text_detail::block_text(block))
