@@ -5,6 +5,7 @@
 
 #include "idml/model/doc_model.h"
 #include "idml/model/text_frame_options.h"
+#include "text/layout/frame_caches.h"
 #include "text/story/decoration_paints.h"
 #include "text/story/frame_option_codes.h"
 #include "text/story/line_finishing.h"
@@ -188,8 +189,8 @@ FrameLayout build_frame_layout(StoryLayout& layout, const FrameRecordInputs& inp
     frame.previous_self = link("PreviousTextFrame");
     const MatrixAttr transform = handle.item_transform();
     frame.transform = transform.matrix;  // the identity when absent or malformed
-    const TextFrameOptions options = handle.frame_options();
-    const Rect bounds = handle.path_bounds();
+    const TextFrameOptions options = cached_frame_options(*inputs.document, frame.frame_ref);
+    const Rect bounds = cached_path_bounds(*inputs.document, frame.frame_ref);
     frame.content = options.inset_rect(bounds);
 
     std::vector<std::uint64_t> cells;
@@ -226,7 +227,7 @@ FrameLayout build_frame_layout(StoryLayout& layout, const FrameRecordInputs& inp
     frame.first_baseline_min = options.minimum_first_baseline_offset;
     frame.vertical_threshold = options.vertical_threshold;
 
-    if (options.column_rule_override && inputs.document) {
+    if (options.column_rule_override) {
         frame.column_rule = column_rule_attrs(*inputs.document, options);
         if (frame.column_rule.paint != "none" && frame.column_rule.width > 0) {
             for (const auto& [centre, width] : options.column_gutters(bounds, layout.vertical_chain)) {
