@@ -91,6 +91,14 @@ TEST_F(StoryLayoutReal, EveryStoryOfEveryDocumentLaysOut) {
                     idml::proxy::locate_story_offset(*opened->model, layout, frame.text_start);
                 EXPECT_TRUE(at.ok);
                 EXPECT_EQ(at.frame, f) << frame.frame_self;
+                if (frame.length() > 0) {
+                    const idml::proxy::StoryPosition last = idml::proxy::locate_story_offset(
+                        *opened->model, layout, frame.text_start + frame.length() - 1);
+                    EXPECT_EQ(last.frame, f) << frame.frame_self;
+                    std::uint64_t back = 0;
+                    EXPECT_TRUE(layout.story_offset(f, frame.length(), back));
+                    EXPECT_EQ(back, frame.text_start + frame.length());
+                }
                 idml::proxy::FrameText text{frame.text_start, frame.frame_text, {}};
                 (void)idml::proxy::frame_para_overrides(layout, text, false);
             }
