@@ -249,18 +249,27 @@ TEST(StoryLayoutPass, FrameDoneTellsEachFrameWhoseLastCellIsComposed) {
 TEST(StoryLayoutPass, ANestedLayoutKeepsTheOuterMemo) {
     Fixture fixture(chain(1, 100, 48), paragraphs({"nested"}));
     idml::DocModel& model = *fixture.doc.model;
-    const idml::proxy::StyleMemoScope outer(model, fixture.story.part);
-    idml::proxy::StyleMemo* memo = idml::proxy::installed_style_memo();
-    ASSERT_NE(memo, nullptr);
-    svgscene::AreaMeasureFn nested_measure = [&](const std::string& text,
-                                                 const svgscene::AreaFont& font) {
-        EXPECT_EQ(idml::proxy::installed_style_memo(), memo);
+    idml::proxy::StyleMemo* outer_memo = nullptr;
+    bool nested_done = false;
+    // The outer layout's measure lays the story out again, once, from inside the outer call.
+    svgscene::AreaMeasureFn outer_measure = [&](const std::string& text,
+                                                const svgscene::AreaFont& font) {
+        if (!nested_done) {
+            nested_done = true;
+            outer_memo = idml::proxy::installed_style_memo();
+            EXPECT_NE(outer_memo, nullptr);
+            const StoryLayout inner =
+                idml::proxy::layout_story(model, fixture.story, kMeasure, true, nullptr);
+            EXPECT_TRUE(inner.composed);
+            EXPECT_EQ(idml::proxy::installed_style_memo(), outer_memo);
+        }
         return kMeasure(text, font);
     };
     const StoryLayout layout =
-        idml::proxy::layout_story(model, fixture.story, nested_measure, true, nullptr);
+        idml::proxy::layout_story(model, fixture.story, outer_measure, true, nullptr);
     EXPECT_TRUE(layout.composed);
-    EXPECT_EQ(idml::proxy::installed_style_memo(), memo);
+    EXPECT_TRUE(nested_done);
+    EXPECT_EQ(idml::proxy::installed_style_memo(), nullptr);
 }
 
 TEST(StoryLayoutPass, TheThreadsSlotsAreRestoredWhenAPassThrows) {
