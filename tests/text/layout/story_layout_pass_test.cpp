@@ -417,9 +417,13 @@ TEST(StoryLayoutPass, TablesAndColumnSpansAreRecordedAndTheTextAroundThemFlows) 
     ASSERT_EQ(layout.frames[0].lines.size(), 2u);
     EXPECT_EQ(layout.frames[0].lines[1].text, "after");
     EXPECT_FALSE(layout.overset);
+    EXPECT_EQ(layout.shared_runs, nullptr);  // only a whole-story block keeps its run list
 
-    // Without a table the span paragraph is no refusal.
+    // Without a table the span paragraph is no refusal, and the one block keeps its runs.
     Fixture plain(chain(1, 100, 48),
                   paragraphs({"spanning"}, " SpanColumnType=\"SpanColumns\""));
-    EXPECT_EQ(plain.layout().span_unsupported, 0u);
+    const StoryLayout single = plain.layout();
+    EXPECT_EQ(single.span_unsupported, 0u);
+    ASSERT_NE(single.shared_runs, nullptr);
+    EXPECT_EQ(single.shared_runs->size(), single.runs.size());
 }
