@@ -33,15 +33,15 @@ FootnotePlacement place_footnotes(const StoryLayout& layout) {
 LayoutLoopSteps real_steps(DocModel& document, const StoryModel& story,
                            const svgscene::AreaMeasureFn& measure, bool use_style_memo) {
     LayoutLoopSteps steps;
-    steps.pass = [&document, story, &measure, use_style_memo](
-                     const std::vector<StyleSpan>* spans, const std::vector<double>* reserves,
-                     const std::vector<double>* limits) {
+    steps.pass = [&document, story, &measure, use_style_memo](const std::vector<StyleSpan>* spans,
+                                                              const std::vector<double>* reserves,
+                                                              const std::vector<double>* limits) {
         return layout_story_once(document, story, measure, use_style_memo, spans, reserves, limits);
     };
     steps.place_footnotes = place_footnotes;
     steps.line_style_spans = line_style_spans_of;
-    steps.balance_limits = [&document, &measure](const StoryLayout& layout,
-                                                 std::uint64_t& balanced, std::uint64_t& skipped) {
+    steps.balance_limits = [&document, &measure](const StoryLayout& layout, std::uint64_t& balanced,
+                                                 std::uint64_t& skipped) {
         return column_balance_limits(layout, document, measure, balanced, skipped);
     };
     return steps;
@@ -84,7 +84,8 @@ bool fits_in_height(const StoryLayout& layout, const std::vector<std::uint64_t>&
     for (std::size_t k = 0; k < cells.size(); ++k) {
         const LayoutCell& cell = layout.cells[cells[k]];
         const double height = std::min(bottom, cell.y + cell.height) - cell.y;
-        frames.push_back({cell.x, cell.y, cell.width > 0 ? cell.width : 1, height > 0 ? height : 1});
+        frames.push_back(
+            {cell.x, cell.y, cell.width > 0 ? cell.width : 1, height > 0 ? height : 1});
         svgscene::AreaAttrs a = cell_attrs[k];
         if (paragraph < layout.paragraphs.size())
             a.align = justification_code(layout.paragraphs[paragraph].justification);

@@ -47,7 +47,8 @@ void apply_frame_limits(const std::vector<double>& limits, std::vector<LayoutCel
 }
 
 void apply_footnote_reserves(const std::vector<double>& reserves, StoryLayout& layout) {
-    const std::size_t n = std::min({reserves.size(), layout.cells.size(), layout.cell_trims.size()});
+    const std::size_t n =
+        std::min({reserves.size(), layout.cells.size(), layout.cell_trims.size()});
     for (std::size_t k = 0; k < n; ++k) {
         const double r = reserves[k];
         if (!(r > 0)) continue;
