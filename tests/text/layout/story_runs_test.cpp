@@ -289,3 +289,31 @@ TEST(StoryRuns, ACompositeFontSplitsARunAtByteOffsetsOfItsEntries) {
     EXPECT_EQ(r.runs[1].attrs.composite_relative_size, 90);
     EXPECT_EQ(r.layout.composite_overrides, 2u);
 }
+
+TEST(StoryRuns, RunsCarryTheirStylesConditionsAndLocalFormatting) {
+    fx::Doc doc(fx::with(
+        "Stories/Story_u1.xml",
+        std::string(fx::kDecl) + "<idPkg:Story " + fx::kNs + "><Story Self=\"u1\">"
+        "<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Body\">"
+        "<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/Em\" "
+        "AppliedConditions=\"Condition/Draft\" PointSize=\"9\"><Content>ab</Content>"
+        "</CharacterStyleRange><CharacterStyleRange AppliedConditions=\"\"><Content>c</Content>"
+        "</CharacterStyleRange></ParagraphStyleRange></Story></idPkg:Story>\n"));
+    const idml::StoryModel story = doc.model->story_by_self("u1");
+    idml::StoryLedger ledger;
+    const auto blocks = idml::proxy::text_detail::flatten_blocks(*story.node(), ledger);
+    Resolved r;
+    idml::proxy::resolve_story_runs(*doc.model, story.part, blocks.at(0).paragraphs, 5,
+                                    r.paragraphs, r.runs, &r.layout, true, nullptr);
+    ASSERT_EQ(r.runs.size(), 2u);
+    EXPECT_EQ(r.runs[0].paragraph_style, "ParagraphStyle/Body");
+    EXPECT_EQ(r.runs[0].character_style, "CharacterStyle/Em");
+    EXPECT_TRUE(r.runs[0].has_conditions);
+    EXPECT_TRUE(r.runs[0].run_local);
+    EXPECT_FALSE(r.runs[0].paragraph_local);
+    EXPECT_EQ(r.runs[0].paragraph, 5u);
+    EXPECT_EQ(r.runs[0].attrs.point_size, 9);
+    EXPECT_FALSE(r.runs[1].has_conditions);  // an empty list applies no condition
+    EXPECT_TRUE(r.runs[1].character_style.empty());
+    EXPECT_FALSE(r.runs[1].ends_paragraph);  // the story's last run has no line feed
+}
