@@ -34,11 +34,7 @@ std::vector<Word> scan_words(const std::string& text, std::size_t from, std::siz
     std::vector<Word> words;
     std::size_t i = from;
     while (i < to) {
-        while (i < to) {
-            const std::size_t n = breaking_space_length(text, i);
-            if (n == 0) break;
-            i += n;
-        }
+        i = skip_breaking_spaces(text, i, to);
         if (i >= to) break;
         Word w;
         w.start = i;
