@@ -507,6 +507,7 @@ private:
         in.tabbed = tabbed;
         in.on_grid = on_grid;
         in.size = attrs_.font.size;
+        in.profile = &profile_;
         if (setup.paragraph_composer == 1 && measure_) in.space_width = measure_(" ", attrs_.font);
         return break_paragraph({&walk_, &fits_, &pieces_, &exact_}, in, scan.words, fit.piecewise,
                                consecutive, breaking_);
@@ -581,6 +582,10 @@ private:
         k.hanging_characters = breaking_.hanging_characters;
         k.baseline_grid_snaps = placer_.counters.baseline_grid_snaps;
         k.frame_grid_snaps = placer_.counters.frame_grid_snaps;
+        k.piece_cache_hits = profile_.range_cache_hits;
+        k.piece_cache_misses = profile_.range_cache_misses;
+        k.breaker_nodes = breaking_.breaker_nodes;
+        k.breaker_largest_active = profile_.breaker_largest_active;
 
         std::vector<OutputParagraph> paragraphs(setups_.size());
         for (std::size_t i = 0; i < setups_.size(); ++i) {
@@ -635,7 +640,8 @@ private:
     double default_hyphen_ = 0;
 
     RangeMeasureContext ctx_;
-    PieceWidthTable pieces_{&ctx_};
+    ComposeProfile profile_;  // cheap counters, kept for every composition
+    PieceWidthTable pieces_{&ctx_, &profile_};
     ExactWidthContext exact_;
     FitTests fits_{pieces_, exact_};
     BreakWalk walk_;
