@@ -582,10 +582,10 @@ private:
         k.hanging_characters = breaking_.hanging_characters;
         k.baseline_grid_snaps = placer_.counters.baseline_grid_snaps;
         k.frame_grid_snaps = placer_.counters.frame_grid_snaps;
-        k.piece_cache_hits = profile_.range_cache_hits;
-        k.piece_cache_misses = profile_.range_cache_misses;
-        k.breaker_nodes = breaking_.breaker_nodes;
-        k.breaker_largest_active = profile_.breaker_largest_active;
+        result.cost.piece_cache_hits = profile_.range_cache_hits;
+        result.cost.piece_cache_misses = profile_.range_cache_misses;
+        result.cost.breaker_nodes = breaking_.breaker_nodes;
+        result.cost.breaker_largest_active = profile_.breaker_largest_active;
 
         std::vector<OutputParagraph> paragraphs(setups_.size());
         for (std::size_t i = 0; i < setups_.size(); ++i) {

@@ -165,3 +165,64 @@ TEST(AreaComposer, ComposingTwiceWithAMemoGivesTheSameArea) {
 }
 
 }  // namespace svgscene
+
+namespace svgscene {
+
+TEST(AreaComposer, WrapObstaclesSplitBandsAndJustifyVertically) {
+    Area a;
+    a.frame = {0, 0, 200, 100};
+    // A pillar in the middle: two spans on every band.
+    a.attrs.wrap_shapes = {{90, 0, 20, 100}};
+    AreaReflow r = a.run("aaa bbb ccc ddd eee fff ggg hhh iii jjj kkk lll mmm nnn");
+    ASSERT_GE(r.lines.size(), 2u);
+    EXPECT_EQ(r.lines[0].y, r.lines[1].y);
+    EXPECT_LT(r.lines[0].x, 90);
+    EXPECT_GE(r.lines[1].x, 110);
+    EXPECT_EQ(r.lines[1].text_start, r.lines[0].next_start);
+
+    // An obstacle outside the content box: composed as a plain area, top-aligned.
+    Area outside;
+    outside.attrs.valign = "bottom";
+    outside.attrs.wrap_shapes = {{500, 500, 10, 10}};
+    r = outside.run("abc");
+    EXPECT_DOUBLE_EQ(r.lines[0].y, 8);
+    EXPECT_FALSE(r.vertical_justification.applied);
+
+    for (const std::string mode : {"center", "bottom", "justify"}) {
+        Area v;
+        v.frame = {0, 0, 200, 100};
+        v.attrs.valign = mode;
+        v.attrs.wrap_shapes = {{150, 0, 50, 10}};  // clips the first band's right end
+        r = v.run("aaa bbb\nccc ddd\neee");
+        ASSERT_EQ(r.lines.size(), 3u) << mode;
+        EXPECT_TRUE(r.vertical_justification.applied) << mode;
+        EXPECT_FALSE(r.overflowed) << mode;
+        const double last = r.lines.back().y;
+        if (mode == "center") {
+            EXPECT_GT(r.lines.front().y, 8) << mode;
+            EXPECT_LT(last, 100 - 10) << mode;
+        } else {
+            EXPECT_GT(last, 100 - 12.5) << mode;
+            EXPECT_LE(last, 100.01) << mode;
+        }
+    }
+}
+
+TEST(AreaComposer, HostileLeadingsBesideAnObstacleEndTheArea) {
+    // An obstacle covering the whole area: no band has room. A leading of 0 or below, or one
+    // too small to step past the obstacle, must not keep the band search going.
+    for (const double leading : {-5.0, 0.0, 1e-9}) {
+        Area a;
+        a.attrs.wrap_shapes = {{-10, -10, 200, 300}};
+        AreaParaOverride o;
+        o.leading = leading;
+        o.auto_leading = false;
+        a.attrs.para_overrides = {o};
+        const AreaReflow r = a.run("some words that cannot be placed");
+        EXPECT_TRUE(r.overflowed) << leading;
+        EXPECT_EQ(r.overflow_offset, 0u) << leading;
+        EXPECT_TRUE(r.placeholder) << leading;
+    }
+}
+
+}  // namespace svgscene
