@@ -601,6 +601,7 @@ private:
         out.measure = &measure_;
         out.paragraphs = &paragraphs;
         out.content_left = box_.left;
+        out.space_width = measure_ ? measure_(" ", attrs_.font) : 0;
         out.range_width = [this](std::size_t s, std::size_t e) {
             return measure_area_range(ctx_, s, e);
         };

@@ -87,8 +87,7 @@ void justify(const OutputContext& ctx, const ComposedLine& line, const ParaSetup
         a.glyph_scaling_max == a.glyph_scaling_desired) {
         return;
     }
-    const double space_width =
-        ctx.measure && *ctx.measure ? (*ctx.measure)(" ", ctx.attrs->font) : 0;
+    const double space_width = ctx.space_width;
     const auto s = static_cast<double>(n.spaces);
     const auto c = static_cast<double>(n.characters);
     double dw = 0;
