@@ -116,6 +116,8 @@ void WrapRun::run() {
     c_.first_baseline =
         first_baseline_for_area(attrs_, *c_.font, c_.font_size, c_.default_leading);
     cursor_ = c_.first_baseline + c_.content_top + top_;
+    // An empty area text holds no paragraph to place here.
+    if (text_.empty()) return;
     for (std::size_t i = 0; finder_.paragraph_bounds_through(i); ++i)
         if (!paragraph(i)) return;
 }

@@ -192,7 +192,14 @@ TEST(BreakCandidates, ParagraphBoundsGapsAndLeading) {
     EXPECT_EQ(f.end(2), 5u);
     EXPECT_FALSE(f.paragraph_bounds_through(3));
     const std::string empty;
-    EXPECT_FALSE(ParagraphFinder(&empty).paragraph_bounds_through(0));
+    ParagraphFinder e(&empty);
+    EXPECT_TRUE(e.paragraph_bounds_through(0));
+    EXPECT_FALSE(e.paragraph_bounds_through(1));
+    const std::string trailing = "ab\n";
+    ParagraphFinder t(&trailing);
+    ASSERT_TRUE(t.paragraph_bounds_through(1));
+    EXPECT_EQ(t.start(1), 3u);
+    EXPECT_EQ(t.end(1), 3u);
 
     AreaAttrs attrs;
     attrs.blocks = {{4, 30}};
