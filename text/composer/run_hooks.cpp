@@ -39,7 +39,7 @@ RunHooks::RunHooks(const std::string& text, const std::vector<std::size_t>& run_
     has_annotations = false;
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const AreaRun& run = runs[r];
-        if (run.font.annotation) has_annotations = true;
+        if (annotation_has_content(run.font.annotation)) has_annotations = true;
         if (!run.font.no_break || r + 1 >= run_starts.size()) continue;
         const std::size_t s = run_starts[r];
         const std::size_t e = run_starts[r + 1];

@@ -83,9 +83,12 @@ TEST(RunHooks, InlineObjectsNoBreakRangesAndAnnotations) {
     EXPECT_FALSE(hooks.has_annotations);
     EXPECT_DOUBLE_EQ(hooks.range_width(0, 7, AreaFont{}), 2 + 30 + 2);
     EXPECT_DOUBLE_EQ(hooks.range_width(3, 7, AreaFont{}), 2);  // not from the object's start
-    r.runs[2].font.annotation = std::make_shared<AreaAnnot>();
-    RunHooks annotated(r.text, r.starts, r.runs, measure, false);
-    EXPECT_TRUE(annotated.has_annotations);
+    auto ruby = std::make_shared<AreaAnnot>();
+    r.runs[2].font.annotation = ruby;  // an annotation without content does not count
+    EXPECT_FALSE(RunHooks(r.text, r.starts, r.runs, measure, false).has_annotations);
+    ruby->ruby_on = true;
+    ruby->ruby_text = "x";
+    EXPECT_TRUE(RunHooks(r.text, r.starts, r.runs, measure, false).has_annotations);
 }
 
 TEST(RunHooks, ShapedStretchesAnswerSubRanges) {
