@@ -432,6 +432,76 @@ TEST(TotalFit, NeverWorseThanFeasibleGreedyOnRandomParagraphs) {
     EXPECT_GT(compared, 50);
 }
 
+TEST(TotalFit, FindsTheLeastDemeritsOfEveryBreakSequence) {
+    // Small paragraphs without hyphenation: every subset of the inter-word breaks is a break
+    // sequence; the breaker must find the cheapest feasible one, and decline when none is.
+    std::mt19937 rng(3434);
+    int optimal = 0, infeasible = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        const int count = 2 + trial % 9;
+        const std::string text = random_paragraph(rng, count);
+        const double width = 30.05 + rng() % 90;
+        const bool justified = trial % 2 == 0;
+        Para p(text, width, justified ? "jl" : "l", true);
+        p.setup.word_spacing_min = 80;
+        p.setup.word_spacing_max = 250;
+        p.setup.balance_ragged = trial % 3 == 0;
+        const std::vector<WordSpan> words = p.words();
+        const std::vector<BreakCandidate> candidates =
+            build_break_candidates(p.walk, words, text.size());
+        ComposerSetup s;
+        s.line_width = [width](std::size_t, bool) { return width; };
+        s.natural_width = [&](std::size_t a, std::size_t b, std::size_t) {
+            return measure_area_range(p.ctx, a, b);
+        };
+        s.counts = [&](std::size_t a, std::size_t b, std::size_t& sp, std::size_t& cp) {
+            sp = 0;
+            for (std::size_t k = a; k < b; ++k) sp += text[k] == ' ';
+            cp = b - a;
+        };
+        s.space_width = 2.6;
+        s.size = 10;
+        s.justified = justified;
+        s.word_spacing_min = 80;
+        s.word_spacing_max = 250;
+        s.balance_ragged = p.setup.balance_ragged;
+        BreakResult r;
+        const TotalFitDecline d = compose_paragraph_total_fit(r, candidates, s);
+
+        double best = std::numeric_limits<double>::infinity();
+        const std::size_t gaps = candidates.size() - 1;  // every candidate but the final
+        for (std::uint32_t mask = 0; mask < (1u << gaps); ++mask) {
+            double total = 0;
+            int previous = 1;
+            std::size_t start = 0;
+            bool feasible = true;
+            for (std::size_t c = 0; c <= gaps && feasible; ++c) {
+                if (c < gaps && !(mask & (1u << c))) continue;
+                const BreakCandidate& cand = candidates[c];
+                std::size_t sp = 0, cp = 0;
+                s.counts(start, cand.line_end, sp, cp);
+                const LineJudgement j = judge_line(s, width, s.natural_width(start, cand.line_end, 0),
+                                                   sp, cp, cand.final);
+                feasible = j.feasible;
+                total += line_demerits(s, j.ratio, false, 0, previous);
+                previous = fitness_class(j.ratio);
+                start = cand.next_start;
+            }
+            if (feasible) best = std::min(best, total);
+        }
+        if (std::isinf(best)) {
+            ++infeasible;
+            EXPECT_NE(d, TotalFitDecline::none) << text << " @" << width;
+        } else {
+            ++optimal;
+            ASSERT_EQ(d, TotalFitDecline::none) << text << " @" << width;
+            EXPECT_NEAR(r.total_demerits, best, 1e-9 * best) << text << " @" << width;
+        }
+    }
+    EXPECT_GT(optimal, 100);
+    EXPECT_GT(infeasible, 5);
+}
+
 TEST(ParagraphBreaking, ModelInvariantsOnRandomParagraphs) {
     ScopedProvider none(hyphenation_provider(), nullptr);
     std::mt19937 rng(3402);
