@@ -390,6 +390,28 @@ std::string random_paragraph(std::mt19937& rng, int words) {
     return out;
 }
 
+// The breaker's setup over a paragraph's exact widths, fixed line width and spacing limits.
+ComposerSetup breaker_setup(Para& p) {
+    ComposerSetup s;
+    const double width = p.line_width;
+    s.line_width = [width](std::size_t, bool) { return width; };
+    s.natural_width = [&p](std::size_t a, std::size_t b, std::size_t) {
+        return measure_area_range(p.ctx, a, b);
+    };
+    s.counts = [&p](std::size_t a, std::size_t b, std::size_t& sp, std::size_t& cp) {
+        sp = 0;
+        for (std::size_t k = a; k < b; ++k) sp += p.text[k] == ' ';
+        cp = b - a;
+    };
+    s.space_width = 2.6;
+    s.size = 10;
+    s.justified = is_justified_alignment(p.setup.align);
+    s.word_spacing_min = p.setup.word_spacing_min;
+    s.word_spacing_max = p.setup.word_spacing_max;
+    s.balance_ragged = p.setup.balance_ragged;
+    return s;
+}
+
 TEST(TotalFit, NeverWorseThanFeasibleGreedyOnRandomParagraphs) {
     std::mt19937 rng(34);
     int compared = 0;
@@ -406,21 +428,7 @@ TEST(TotalFit, NeverWorseThanFeasibleGreedyOnRandomParagraphs) {
         total.setup.paragraph_composer = 1;
         const auto t = total.brk();
         if (total.reason != DeclineReason::none) continue;
-        ComposerSetup s;
-        s.line_width = [width](std::size_t, bool) { return width; };
-        s.natural_width = [&](std::size_t a, std::size_t b, std::size_t) {
-            return measure_area_range(total.ctx, a, b);
-        };
-        s.counts = [&](std::size_t a, std::size_t b, std::size_t& sp, std::size_t& cp) {
-            sp = 0;
-            for (std::size_t k = a; k < b; ++k) sp += text[k] == ' ';
-            cp = b - a;
-        };
-        s.space_width = 2.6;
-        s.size = 10;
-        s.justified = justified;
-        s.word_spacing_min = 80;
-        s.word_spacing_max = 200;
+        const ComposerSetup s = breaker_setup(total);
         bool greedy_ok = false, total_ok = false;
         const double dg = demerits_of(s, g, &greedy_ok);
         const double dt = demerits_of(s, t, &total_ok);
@@ -449,22 +457,7 @@ TEST(TotalFit, FindsTheLeastDemeritsOfEveryBreakSequence) {
         const std::vector<WordSpan> words = p.words();
         const std::vector<BreakCandidate> candidates =
             build_break_candidates(p.walk, words, text.size());
-        ComposerSetup s;
-        s.line_width = [width](std::size_t, bool) { return width; };
-        s.natural_width = [&](std::size_t a, std::size_t b, std::size_t) {
-            return measure_area_range(p.ctx, a, b);
-        };
-        s.counts = [&](std::size_t a, std::size_t b, std::size_t& sp, std::size_t& cp) {
-            sp = 0;
-            for (std::size_t k = a; k < b; ++k) sp += text[k] == ' ';
-            cp = b - a;
-        };
-        s.space_width = 2.6;
-        s.size = 10;
-        s.justified = justified;
-        s.word_spacing_min = 80;
-        s.word_spacing_max = 250;
-        s.balance_ragged = p.setup.balance_ragged;
+        const ComposerSetup s = breaker_setup(p);
         BreakResult r;
         const TotalFitDecline d = compose_paragraph_total_fit(r, candidates, s);
 
