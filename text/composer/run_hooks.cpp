@@ -61,9 +61,7 @@ RunHooks::RunHooks(const std::string& text, const std::vector<std::size_t>& run_
         double largest = 0;
         for (const RunPiece& p : runs_overlapping(*run_starts_, s, e)) {
             const AreaRun& run = rs[p.run];
-            largest = std::max(largest, run.inline_object && run.inline_height > 0
-                                            ? std::max(run.inline_height, run.font.size)
-                                            : run.font.size);
+            largest = std::max(largest, run.inline_object ? run.inline_height : run.font.size);
         }
         if (largest > 0) return largest;
         return rs[run_index_of(s)].font.size;

@@ -84,6 +84,11 @@ TEST(RunHooks, InlineObjectsNoBreakRangesAndAnnotations) {
     EXPECT_FALSE(hooks.has_annotations);
     EXPECT_DOUBLE_EQ(hooks.range_width(0, 7, AreaFont{}), 2 + 30 + 2);
     EXPECT_DOUBLE_EQ(hooks.range_width(3, 7, AreaFont{}), 2);  // not from the object's start
+    RunHooks rich(r.text, r.starts, r.runs, measure, true);
+    r.runs[1].inline_height = 25;  // an inline object counts with its height, not its font's size
+    EXPECT_DOUBLE_EQ(rich.line_height(0, 7, AreaFont{}), 25);
+    r.runs[1].inline_height = 0;
+    EXPECT_DOUBLE_EQ(rich.line_height(2, 5, AreaFont{}), 10);  // nothing positive: the run at start
     auto ruby = std::make_shared<AreaAnnot>();
     r.runs[2].font.annotation = ruby;  // an annotation without content does not count
     EXPECT_FALSE(RunHooks(r.text, r.starts, r.runs, measure, false).has_annotations);
