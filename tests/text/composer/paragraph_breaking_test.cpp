@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <random>
@@ -13,6 +14,7 @@
 #include "text/composer/break_providers.h"
 #include "text/composer/area_text_scan.h"
 #include "tests/text/composer/scoped_provider.h"
+#include "text/shaping/hyphenator.h"
 #include "text/story/width_estimate.h"
 
 namespace svgscene {
@@ -317,6 +319,28 @@ TEST(ParagraphBreaking, HyphenationAtExplicitAndLetterBreaks) {
     // "xx abcd" + "-" = 37.6 fits 40; "xx abcde-" = 42.6 does not.
     EXPECT_EQ(hl[0].next_start, 7u);
     EXPECT_EQ(h.consecutive, 0);  // the last line is not hyphenated
+}
+
+TEST(ParagraphBreaking, BothBreakersHyphenateAtPatternPoints) {
+    if (hyph_patterns_folder().empty()) {
+        const char* required = std::getenv("QV_REQUIRE_ASSETS");
+        if (required && *required && std::string(required) != "0")
+            FAIL() << "hyphenation patterns missing from the asset folder";
+        GTEST_SKIP() << "hyphenation patterns not extracted (scripts/install-deps.sh)";
+    }
+    ScopedProvider patterns(hyphenation_provider(), &pattern_hyphenation_points);
+    // hy-phen-ation: "xxxxxx hyphena-" (72.6) would fit 72.65 between letters, but the
+    // patterns offer "xxxxxx hyphen-" (67.6).
+    for (const bool paragraph_composer : {false, true}) {
+        Para p("xxxxxx hyphenation", 72.65, "l", paragraph_composer);
+        p.setup.hyphenate = true;
+        p.setup.language = "en-US";
+        const auto lines = p.brk();
+        ASSERT_EQ(lines.size(), 2u) << paragraph_composer;
+        EXPECT_EQ(lines[0].next_start, 13u) << paragraph_composer;
+        EXPECT_TRUE(lines[0].hyphenated) << paragraph_composer;
+        EXPECT_EQ(p.reason, DeclineReason::none);
+    }
 }
 
 TEST(ParagraphBreaking, HyphenationZoneStopsRaggedHyphenation) {
