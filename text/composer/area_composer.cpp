@@ -171,9 +171,9 @@ private:
     bool walk_paragraphs(AreaReflow& result) {
         ParagraphFinder finder(&text_);
         std::int32_t consecutive = 0;
-        std::size_t ps = 0;
-        std::size_t pe = 0;
-        for (std::size_t i = 0; next_paragraph(finder, i, ps, pe); ++i) {
+        for (std::size_t i = 0; finder.paragraph_bounds_through(i); ++i) {
+            const std::size_t ps = finder.start(i);
+            const std::size_t pe = finder.end(i);
             setups_.push_back(paragraph_attrs(attrs_, i));
             const ParaSetup& setup = setups_.back();
             const bool continued_first = i == 0 && attrs_.continued;
@@ -452,23 +452,6 @@ private:
                      memo_lines.size(), walked.size(),
                      static_cast<int>(std::min<std::size_t>(60, p.entry.text.size())),
                      p.entry.text.c_str());
-    }
-
-    // Paragraph i of the area text. Unlike the finder, an empty text is one empty paragraph
-    // and a final line feed opens an empty last one: each gets its line.
-    bool next_paragraph(ParagraphFinder& finder, std::size_t i, std::size_t& ps,
-                        std::size_t& pe) const {
-        const std::size_t previous_end = pe;
-        if (finder.paragraph_bounds_through(i)) {
-            ps = finder.start(i);
-            pe = finder.end(i);
-            return true;
-        }
-        const bool opens_last = i == 0 ? text_.empty()
-                                       : previous_end + 1 == text_.size() && text_.back() == '\n';
-        if (!opens_last) return false;
-        ps = pe = text_.size();
-        return true;
     }
 
     std::vector<ComposedLine> break_one(std::size_t i, std::size_t ps, std::size_t pe,
