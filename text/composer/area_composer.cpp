@@ -27,6 +27,8 @@ namespace svgscene {
 namespace {
 
 std::atomic<std::uint64_t> g_prepared_refused{0};
+std::atomic<std::uint64_t> g_prepared_verified{0};
+std::atomic<std::uint64_t> g_prepared_differed{0};
 
 // Some obstacle with an area overlaps the content box (a shared border does not count).
 bool obstacle_in_box(const AreaAttrs& attrs, const AreaContentBox& box) {
@@ -260,6 +262,12 @@ private:
                             consecutive = static_cast<std::int32_t>(p->carried);
                             add_counters(breaking_, p->counters);
                             reused = true;
+                            if (prepared_verify_enabled()) {
+                                verify_prepared(lines, compose_again(i, ps, pe, composable,
+                                                                     line_width, first_line_extra,
+                                                                     drop, tabbed),
+                                                ps, pe);
+                            }
                         } else {
                             g_prepared_refused.fetch_add(1, std::memory_order_relaxed);
                         }
@@ -283,9 +291,11 @@ private:
                 const bool may_look_up = !reused && !(prep_ && (prep_->result || prep_->claim));
                 if (may_look_up && probe.key && memo_lookup(probe, lines, i, ps, consecutive)) {
                     reused = true;
-                    if (para_memo_verify_enabled()) verify_memo(probe, lines, i, ps, pe, composable,
-                                                                line_width, first_line_extra, drop,
-                                                                tabbed);
+                    if (para_memo_verify_enabled()) {
+                        verify_memo(lines, compose_again(i, ps, pe, composable, line_width,
+                                                         first_line_extra, drop, tabbed),
+                                    ps, pe);
+                    }
                 }
             }
             if (!reused) {
@@ -429,17 +439,22 @@ private:
         memo_->bytes_snapshot = store.total_bytes;
     }
 
-    // Composes a memoised paragraph anyway and reports when the memo's lines differ.
-    void verify_memo(const MemoProbe& p, const std::vector<ComposedLine>& memo_lines,
-                     std::size_t i, std::size_t ps, std::size_t pe, std::size_t composable,
-                     double line_width, double first_line_extra, const DropCapRecord& drop,
-                     bool tabbed) {
+    // The paragraph composed anyway, to compare with lines taken from the memo or the preparer;
+    // the walk's counters stay as they were.
+    std::vector<ComposedLine> compose_again(std::size_t i, std::size_t ps, std::size_t pe,
+                                            std::size_t composable, double line_width,
+                                            double first_line_extra, const DropCapRecord& drop,
+                                            bool tabbed) {
         std::int32_t consecutive = 0;
         const BreakingCounters kept = breaking_;
-        const std::vector<ComposedLine> walked = break_one(i, ps, pe, composable, line_width,
-                                                           first_line_extra, drop, tabbed,
-                                                           consecutive);
+        std::vector<ComposedLine> walked = break_one(i, ps, pe, composable, line_width,
+                                                     first_line_extra, drop, tabbed, consecutive);
         breaking_ = kept;
+        return walked;
+    }
+
+    void verify_memo(const std::vector<ComposedLine>& memo_lines,
+                     const std::vector<ComposedLine>& walked, std::size_t ps, std::size_t pe) {
         const std::lock_guard<std::mutex> lock(memo_->mutex);
         ++memo_->verified;
         if (walked == memo_lines) return;
@@ -449,9 +464,22 @@ private:
                      "para-memo-verify: paragraph [%zu,%zu) of the story, the memo's lines (%zu) "
                      "differ from the walk's (%zu) \"%.*s\"\n",
                      static_cast<std::size_t>(base + ps), static_cast<std::size_t>(base + pe),
-                     memo_lines.size(), walked.size(),
-                     static_cast<int>(std::min<std::size_t>(60, p.entry.text.size())),
-                     p.entry.text.c_str());
+                     memo_lines.size(), walked.size(), static_cast<int>(std::min<std::size_t>(60, pe - ps)),
+                     text_.c_str() + ps);
+    }
+
+    void verify_prepared(const std::vector<ComposedLine>& prepared,
+                         const std::vector<ComposedLine>& walked, std::size_t ps, std::size_t pe) {
+        g_prepared_verified.fetch_add(1, std::memory_order_relaxed);
+        if (walked == prepared) return;
+        g_prepared_differed.fetch_add(1, std::memory_order_relaxed);
+        std::fprintf(stderr,
+                     "prepared-verify: paragraph [%zu,%zu) broken in cell %zu, helper's lines "
+                     "(%zu) differ from the walk's (%zu) \"%.*s\"\n",
+                     static_cast<std::size_t>(prep_->area_start + ps),
+                     static_cast<std::size_t>(prep_->area_start + pe), prep_->area_index,
+                     prepared.size(), walked.size(),
+                     static_cast<int>(std::min<std::size_t>(60, pe - ps)), text_.c_str() + ps);
     }
 
     std::vector<ComposedLine> break_one(std::size_t i, std::size_t ps, std::size_t pe,
@@ -644,6 +672,14 @@ private:
 
 std::uint64_t refused_prepared_paragraphs() {
     return g_prepared_refused.load(std::memory_order_relaxed);
+}
+
+std::uint64_t verified_prepared_paragraphs() {
+    return g_prepared_verified.load(std::memory_order_relaxed);
+}
+
+std::uint64_t differing_prepared_paragraphs() {
+    return g_prepared_differed.load(std::memory_order_relaxed);
 }
 
 AreaReflow reflow_area_horizontal(const std::string& text, const AreaFrame& frame,

@@ -8,6 +8,7 @@
 
 #include "text/composer/area_composer.h"
 #include "text/composer/break_providers.h"
+#include "text/composer/composer_switches.h"
 #include "text/shaping/hyphenator.h"
 #include "text/story/width_estimate.h"
 
@@ -125,7 +126,11 @@ TEST(AreaComposerFeatures, ServingAndReusingThePreparer) {
     preparer.answer = true;
     ParaPrepIO link;
     link.preparer = &preparer;
+    const std::uint64_t verified = verified_prepared_paragraphs();
     EXPECT_EQ(compose(text, a, frame, &link), plain);
+    // Under OVRA_PREPARED_VERIFY the record is composed again and found equal.
+    EXPECT_EQ(verified_prepared_paragraphs(), verified + (prepared_verify_enabled() ? 1 : 0));
+    EXPECT_EQ(differing_prepared_paragraphs(), 0u);
     const std::uint64_t refused = refused_prepared_paragraphs();
     preparer.record.first_line_extra = std::nextafter(0.0, 1.0);
     preparer.record.lines.clear();  // would lose text if it were used

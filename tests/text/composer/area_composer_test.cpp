@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "text/composer/composer_switches.h"
 #include "text/story/width_estimate.h"
 
 namespace svgscene {
@@ -154,6 +155,9 @@ TEST(AreaComposer, ComposingTwiceWithAMemoGivesTheSameArea) {
         reflow_area_horizontal(text, a.frame, a.attrs, a.measure, nullptr, nullptr, &memo);
     EXPECT_EQ(memo.hits, 3u);
     EXPECT_EQ(second, first);
+    // Under OVRA_PARA_MEMO_VERIFY every hit is composed again, and none differs.
+    EXPECT_EQ(memo.verified, para_memo_verify_enabled() ? 3u : 0u);
+    EXPECT_EQ(memo.mismatched, 0u);
     EXPECT_EQ(second, a.run(text));
 
     // Another width is composed again.
