@@ -152,3 +152,45 @@ TEST(AreaComposerFeatures, ServingAndReusingThePreparer) {
 }
 
 }  // namespace svgscene
+
+namespace svgscene {
+
+TEST(AreaComposerFeatures, GridCharactersFoundRunByRun) {
+    // Ten runs of 100 bytes; only run `fitted` (if any) fits characters into grid cells. The
+    // composer asks for a font once per run, not once per character.
+    const std::string text(1000, 'a');
+    std::size_t fitted = 99;
+    std::size_t font_questions = 0;
+    AreaStyleHooks hooks;
+    hooks.measure_range = [](std::size_t s, std::size_t e, const AreaFont&) {
+        return 5.0 * static_cast<double>(e - s);
+    };
+    hooks.line_height = [](std::size_t, std::size_t, const AreaFont&) { return 10.0; };
+    hooks.font_at = [&](std::size_t offset) {
+        ++font_questions;
+        AreaFont f;
+        f.size = 10;
+        f.jidori = offset / 100 == fitted ? 2 : 0;
+        return f;
+    };
+    hooks.same_run = [](std::size_t s, std::size_t e) { return e <= s || s / 100 == (e - 1) / 100; };
+    AreaAttrs a = base();
+    a.layout_grid = {true, 10, 12, 10, 3};
+    auto run = [&] {
+        font_questions = 0;
+        return reflow_area_horizontal(text, {0, 0, 10000, 100}, a,
+                                      idml::proxy::estimate_area_measure(), &hooks, nullptr,
+                                      nullptr);
+    };
+    AreaReflow r = run();
+    EXPECT_EQ(r.counters.character_placements, 0u);
+    EXPECT_LT(font_questions, 50u);
+
+    fitted = 7;
+    r = run();
+    // Per-character placement is on; run 7's hundred characters share their cells as a group.
+    EXPECT_EQ(r.counters.character_placements, 1000u);
+    EXPECT_EQ(r.counters.grouped_runs, 1u);
+}
+
+}  // namespace svgscene
