@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "text/composer/composer_switches.h"
 #include "text/story/width_estimate.h"
 
@@ -227,6 +229,36 @@ TEST(AreaComposer, HostileLeadingsBesideAnObstacleEndTheArea) {
         EXPECT_EQ(r.overflow_offset, 0u) << leading;
         EXPECT_TRUE(r.placeholder) << leading;
     }
+}
+
+}  // namespace svgscene
+
+namespace svgscene {
+
+TEST(AreaComposerThreads, OneMemoSharedByConcurrentCompositions) {
+    Area a;
+    AreaParaOverride justified;
+    justified.align = "jl";
+    justified.paragraph_composer = true;
+    justified.word_spacing_max = 400;
+    a.attrs.para_overrides = {justified, justified, justified};
+    const std::string text =
+        "aaa bb cccc dd eee ffff gg hhh\niiii jj kkk llll mm nnn\noooo pp qqq rrrr ss";
+    const AreaReflow expected = a.run(text);
+    AreaParaMemo memo;
+    std::vector<std::thread> threads;
+    std::vector<AreaReflow> results(4);
+    for (std::size_t t = 0; t < results.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round)
+                results[t] = reflow_area_horizontal(text, a.frame, a.attrs, a.measure, nullptr,
+                                                    nullptr, &memo);
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    for (const AreaReflow& r : results) EXPECT_EQ(r, expected);
+    EXPECT_EQ(memo.lookups, 4u * 20u * 3u);
+    EXPECT_GT(memo.hits, 0u);
 }
 
 }  // namespace svgscene
