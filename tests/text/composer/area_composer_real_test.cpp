@@ -33,6 +33,7 @@ struct Tally {
     std::size_t areas = 0;
     std::size_t lines = 0;
     std::size_t overflowed = 0;
+    std::size_t vertical = 0;
 };
 
 // The lines of one area against the area text they came from.
@@ -141,8 +142,9 @@ void compose_story(idml::DocModel& model, const idml::StoryModel& story, const s
                                      : reflow_area_horizontal(rest, frame, attrs, measure, h,
                                                               nullptr, nullptr);
             const std::string where = chain.self + " area " + std::to_string(area);
-            if (!attrs.vertical) check_area(rest, r, where);
+            check_area(rest, r, where);
             ++tally.areas;
+            tally.vertical += attrs.vertical ? 1 : 0;
             tally.lines += r.lines.size();
             ++area;
             if (!r.overflowed) break;
@@ -168,8 +170,8 @@ TEST(AreaComposerReal, EveryStoryComposesOverItsColumns) {
     if (!found) GTEST_SKIP() << "no real documents here";
     EXPECT_GT(tally.stories, 0u);
     EXPECT_GT(tally.lines, tally.areas);
-    std::printf("stories %zu, areas %zu, lines %zu, overflowing areas %zu\n", tally.stories,
-                tally.areas, tally.lines, tally.overflowed);
+    std::printf("stories %zu, areas %zu (%zu vertical), lines %zu, overflowing areas %zu\n",
+                tally.stories, tally.areas, tally.vertical, tally.lines, tally.overflowed);
 }
 
 }  // namespace svgscene

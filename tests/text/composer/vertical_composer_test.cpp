@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/gfx/font_test_config.h"
+#include "text/shaping/area_measuring.h"
+#include "text/shaping/text_engine.h"
 #include "text/story/width_estimate.h"
 
 namespace svgscene {
@@ -77,6 +80,35 @@ TEST(VerticalComposer, UprightAdvanceAndColumnOrder) {
         // Columns run right to left when mirrored.
         EXPECT_EQ(r.lines[0].x > r.lines[1].x, mirrored);
     }
+}
+
+}  // namespace svgscene
+
+namespace svgscene {
+
+TEST(VerticalComposer, WithTheTextEngineAndIpaexGothic) {
+    qv::test::use_test_fontconfig();
+    TextEngine engine;
+    ASSERT_TRUE(engine.is_usable());
+    Column col;
+    col.measure = area_measure_with(&engine);
+    col.attrs.font.family = "IPAexGothic";
+    col.attrs.font.auto_tcy_digits = 4;
+    // 日本の2024年
+    const AreaReflow r = col.run("\xE6\x97\xA5\xE6\x9C\xAC\xE3\x81\xAE" "2024" "\xE5\xB9\xB4");
+    ASSERT_EQ(r.lines.size(), 1u);
+    const auto& g = r.lines[0].styled_pieces;
+    ASSERT_EQ(g.size(), 5u);
+    for (std::size_t i = 0; i < g.size(); ++i) {
+        EXPECT_TRUE(g[i].flag) << i;  // all upright: three kana and kanji, one group, one kanji
+        if (i > 0) EXPECT_NEAR(g[i].y - g[i - 1].y, 10, 1e-9) << i;  // one em each
+    }
+    EXPECT_EQ(g[3].text, "2024");
+    EXPECT_EQ(r.counters.auto_tcy_groups, 1u);
+    // Four digits of about half an em each are wider than the cell: squeezed into it.
+    EXPECT_LT(g[3].scale, 100);
+    EXPECT_NEAR(g[3].x + col.measure("2024", col.attrs.font) * g[3].scale / 100 * 0.5,
+                r.lines[0].x, 1e-6);
 }
 
 }  // namespace svgscene
