@@ -629,7 +629,7 @@ private:
             AreaTspan line;
             line.x = box_.left + first.indent_left + first.indent_first;
             line.y = box_.top + first_baseline - attrs_.baseline_shift;
-            line.line_font_size = attrs_.font.size;
+            line.line_font_size = line.font_size = attrs_.font.size;
             line.line_height = attrs_.leading;
             result.lines.push_back(std::move(line));
             result.placeholder = true;
