@@ -20,6 +20,7 @@
 #include "projection/spreads/page_chrome.h"
 #include "projection/spreads/project_options.h"
 #include "projection/spreads/spread_placement.h"
+#include "projection/spreads/story_layout_scheduler.h"
 #include "svgscene/core/node.h"
 
 namespace idml {
@@ -119,8 +120,23 @@ public:
     // The same for an item that comes out as one `path` needing no definitions; `node` is
     // untouched on false.
     bool project_page_item_node_local(DocModel& model, const std::string& self, svgscene::Node& node);
-    // Lays out every story that has none yet (the text layout driver fills this in).
+    // Story layouts (story_layout_scheduler.cpp). ensure_text_layouts lays out every story
+    // whose layout key moved, on worker threads, and commits them in story order; once per run.
     void ensure_text_layouts(DocModel& model);
+    // The committed, complete layout of a story (a child projector asks its parent first);
+    // null when there is none.
+    [[nodiscard]] const StoryLayout* story_layout(const std::string& story_self) const;
+    // The installed measuring function, or the width estimate when none is installed.
+    [[nodiscard]] svgscene::AreaMeasureFn area_measure() const;
+    // Installs the measuring function and drops every layout made with the previous one.
+    void set_area_measure(svgscene::AreaMeasureFn function);
+    // Called with (frames done, frames in all) while stories are laid out; may be called from
+    // worker threads. Empty: no report.
+    void set_progress_hook(std::function<void(std::uint64_t, std::uint64_t)> hook) {
+        progress_hook = std::move(hook);
+    }
+    // The story of each frame of every committed layout.
+    [[nodiscard]] const std::map<std::string, std::string>& frame_story_map() const { return frame_stories; }
     void ensure_previews(DocModel& model);
 
     // The document's long-document tables (projection/long_documents/): each read on first use
@@ -166,6 +182,23 @@ public:
     std::size_t spread_begin = 0;
     std::size_t spread_end = 0;
     ProxyProjector* parent_projector = nullptr;
+
+    // Story-layout state: read by the text writers and the write-back, written only by the
+    // thread that projects.
+    std::function<void(std::uint64_t done, std::uint64_t total)> progress_hook;
+    svgscene::AreaMeasureFn measure;
+    std::map<std::string, StoryLayout> committed_layouts;
+    std::map<std::string, std::uint64_t> layout_keys;
+    std::map<std::string, std::uint64_t> context_keys;
+    std::map<std::string, std::shared_ptr<StyleMemo>> style_memos;
+    std::map<std::string, std::shared_ptr<svgscene::AreaParaMemo>> para_memos;
+    bool para_memo_enabled = story_para_memo_enabled();
+    std::map<std::string, std::uint64_t> layout_stamps;
+    std::uint64_t stamp_counter = 0;
+    std::map<std::string, StoryThreadEntry> thread_geometry;
+    std::map<std::string, std::string> frame_stories;
+    // How one story is laid out: the layout driver, unless a test puts a stand-in here.
+    StoryLayoutPass story_layout_pass = driver_layout_pass();
     TransparencyPreferenceCache transparency_cache;
     PageChromeCache page_chrome_cache;
 
@@ -180,6 +213,9 @@ private:
     std::string current_grid_clip_;
     bool projecting_ = false;
     bool layouts_ensured_ = false;
+    // The Selfs ensure_text_layouts lays out alone while one spread is projected by itself;
+    // empty outside that mode, or when some focus story holds cross-references or links.
+    [[nodiscard]] std::set<std::string> focus_stories(DocModel& model);
     std::map<std::tuple<std::int32_t, std::uint64_t, double, double, double, double>, bool> overlap_memo_;
     // Made by the first long-document lookup; shared_ptr, so that this header needs only the name.
     std::shared_ptr<LongDocumentTables> long_document_tables_;
