@@ -100,6 +100,10 @@ public:
     // false, with nothing written, when the element is not a graphic.
     bool project_loose_graphic(DocModel& model, const PageItemModel& item, const std::string& indent,
                                std::string& out);
+    // The text of a text frame: its decoration groups and one `text` element with a line
+    // tspan per composed line (projection/text/story_text.cpp). A frame whose story has no
+    // layout writes nothing and counts as unresolved.
+    void project_text(DocModel& model, const TextFrameModel& frame, const std::string& indent, std::string& out);
     // An EPS text item as one locked `text` element; false, with nothing written, when the
     // item holds no valid EPS text record.
     bool project_eps_text(DocModel& model, const PageItemModel& item, const std::string& indent,
@@ -135,6 +139,10 @@ public:
     void set_progress_hook(std::function<void(std::uint64_t, std::uint64_t)> hook) {
         progress_hook = std::move(hook);
     }
+    // The first placement, in story-Self order, whose anchor id is `self`; null for an empty
+    // Self or none. story_of_anchored_object gives the story holding it ("" for none).
+    [[nodiscard]] const AnchoredPlacement* anchored_placement(const std::string& self) const;
+    [[nodiscard]] std::string story_of_anchored_object(const std::string& self) const;
     // The story of each frame of every committed layout.
     [[nodiscard]] const std::map<std::string, std::string>& frame_story_map() const { return frame_stories; }
     void ensure_previews(DocModel& model);

@@ -134,15 +134,6 @@ bool holds_link_source(const svgscene::Node& root) {
     return false;
 }
 
-// The story bytes after the last composed line of an overset layout.
-std::uint64_t overset_bytes(const StoryLayout& layout) {
-    if (!layout.composed || !layout.overset) return 0;
-    std::uint64_t last_end = 0;
-    for (const FrameLayout& frame : layout.frames)
-        for (const LayoutLine& line : frame.lines) last_end = std::max(last_end, line.end);
-    return last_end < layout.text_length() ? layout.text_length() - last_end : 0;
-}
-
 }  // namespace
 
 StoryLayoutPass driver_layout_pass() {
@@ -316,7 +307,7 @@ void ProxyProjector::ensure_text_layouts(DocModel& model) {
         committed.insert(item.self);
         ++stats_.stories;
         if (layout->overset) ++stats_.overset;
-        model.record_story_overset(item.self, layout->overset, overset_bytes(*layout));
+        model.record_story_overset(item.self, layout->overset, overset_length(*layout));
         for (const FrameLayout& frame : layout->frames) {
             frame_stories[frame.frame_self] = item.self;
             progress.frame(frame.frame_self);
@@ -348,6 +339,22 @@ const StoryLayout* ProxyProjector::story_layout(const std::string& story_self) c
     const auto it = committed_layouts.find(story_self);
     if (it == committed_layouts.end() || !it->second.complete) return nullptr;
     return &it->second;
+}
+
+const AnchoredPlacement* ProxyProjector::anchored_placement(const std::string& self) const {
+    if (self.empty()) return nullptr;
+    for (const auto& [story, layout] : committed_layouts)
+        for (const AnchoredPlacement& placement : layout.anchored)
+            if (placement.anchor_id == self) return &placement;
+    return nullptr;
+}
+
+std::string ProxyProjector::story_of_anchored_object(const std::string& self) const {
+    if (self.empty()) return {};
+    for (const auto& [story, layout] : committed_layouts)
+        for (const AnchoredPlacement& placement : layout.anchored)
+            if (placement.anchor_id == self) return story;
+    return {};
 }
 
 svgscene::AreaMeasureFn ProxyProjector::area_measure() const {

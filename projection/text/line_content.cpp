@@ -20,7 +20,7 @@ std::string slice(const std::string& text, std::uint64_t start, std::uint64_t en
     return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(e - start));
 }
 
-const ResolvedTextAttrs* run_at(const std::vector<ResolvedRun>& runs, std::size_t index) {
+const ResolvedTextAttrs* run_at(const std::vector<StoryRun>& runs, std::size_t index) {
     return index < runs.size() ? &runs[index].attrs : nullptr;
 }
 
@@ -192,8 +192,8 @@ void glyph_line(std::string& out, const LayoutLine& line, const LineSource& sour
 
 void append_justification_attrs(std::string& tag, const LayoutLine& line, const ResolvedTextAttrs& base) {
     svgscene::AreaTspan justified;
-    justified.word_spacing_extra = line.extra_per_space;
-    justified.letter_spacing_extra = line.extra_letter_spacing;
+    justified.word_spacing_extra = line.word_space_adjust;
+    justified.letter_spacing_extra = line.letter_space_adjust;
     justified.glyph_scale = line.glyph_scale;
     const svgscene::AreaFont font = base.area_font();
     const std::string word = svgscene::format_word_spacing(justified, font);
@@ -316,7 +316,7 @@ std::string annotation_tspans(const LayoutLine& line, const ResolvedTextAttrs& b
     return out;
 }
 
-std::string decoration_tspans(const LayoutLine&, const std::vector<ResolvedRun>&, const ResolvedTextAttrs&,
+std::string decoration_tspans(const LayoutLine&, const std::vector<StoryRun>&, const ResolvedTextAttrs&,
                               std::int32_t&) {
     return {};
 }

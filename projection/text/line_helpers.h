@@ -23,7 +23,7 @@ using TextResolver = std::function<std::string(const std::string& text, std::uin
 // The attributes of run `index`; null when there is no such run.
 using RunAttrsLookup = std::function<const ResolvedTextAttrs*(std::size_t index)>;
 
-[[nodiscard]] RunAttrsLookup run_attrs_lookup(const std::vector<ResolvedRun>& runs);
+[[nodiscard]] RunAttrsLookup run_attrs_lookup(const std::vector<StoryRun>& runs);
 // The resolver that keeps the text as it is.
 [[nodiscard]] TextResolver identity_resolver();
 
@@ -109,7 +109,7 @@ void append_space_run(std::string& out, std::uint64_t run_start, std::uint64_t a
                       const ResolvedTextAttrs& base);
 
 // The keyword of a FirstBaselineOffset value ("ascent", "cap", "leading", "embox", "xheight",
-// "fixed"; "ascent" for an empty value), empty for any other value.
+// "fixed"; "ascent" for an empty value), a keyword itself, empty for any other value.
 [[nodiscard]] std::string first_baseline_kind(const std::string& setting);
 // `data-ovra-firstbaseline` and `data-ovra-firstbaseline-min` for a FirstBaselineOffset value
 // and its minimum: "fixed:" and the value for a fixed offset, else the keyword and the minimum

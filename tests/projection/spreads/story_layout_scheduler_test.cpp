@@ -3,6 +3,7 @@
 // mode, pruning, the estimate's key mix and the worker count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -208,7 +209,9 @@ TEST(StoryLayoutScheduler, FocusModeAndPruning) {
         projector.story_layout_pass = fake.pass();
         projector.committed_layouts["ghost"].composed = true;
         projector.ensure_text_layouts(*doc.model);
-        EXPECT_EQ(fake.laid_out, (std::vector<std::string>{"u1", "u3"}));
+        std::vector<std::string> laid_out = fake.laid_out;  // two workers finish in either order
+        std::sort(laid_out.begin(), laid_out.end());
+        EXPECT_EQ(laid_out, (std::vector<std::string>{"u1", "u3"}));
         EXPECT_TRUE(projector.committed_layouts.count("ghost")) << "nothing is pruned in focus mode";
     }
     proxy::ProxyProjector projector({});
@@ -219,6 +222,16 @@ TEST(StoryLayoutScheduler, FocusModeAndPruning) {
     EXPECT_FALSE(projector.committed_layouts.count("ghost"));
     EXPECT_FALSE(projector.layout_keys.count("ghost"));
     EXPECT_EQ(projector.committed_layouts.size(), 4u);
+
+    // Anchored objects are found through the committed layouts, in story-Self order.
+    projector.committed_layouts["u2"].anchored.push_back({});
+    projector.committed_layouts["u2"].anchored.back().anchor_id = "a1";
+    projector.committed_layouts["u3"].anchored.push_back({});
+    projector.committed_layouts["u3"].anchored.back().anchor_id = "a1";
+    EXPECT_EQ(projector.story_of_anchored_object("a1"), "u2");
+    EXPECT_EQ(projector.anchored_placement("a1"), &projector.committed_layouts["u2"].anchored[0]);
+    EXPECT_EQ(projector.anchored_placement(""), nullptr);
+    EXPECT_EQ(projector.story_of_anchored_object("zz"), "");
 }
 
 TEST(StoryLayoutScheduler, EstimatedLayoutsCarryTheKeyMix) {
