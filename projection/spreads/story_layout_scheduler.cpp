@@ -341,6 +341,13 @@ const StoryLayout* ProxyProjector::story_layout(const std::string& story_self) c
     return &it->second;
 }
 
+void ProxyProjector::set_story_layout(StoryLayout layout) {
+    const std::string self = layout.story_self;
+    for (const FrameLayout& frame : layout.frames) frame_stories[frame.frame_self] = self;
+    layout_stamps[self] = ++stamp_counter;
+    committed_layouts[self] = std::move(layout);
+}
+
 const AnchoredPlacement* ProxyProjector::anchored_placement(const std::string& self) const {
     if (self.empty()) return nullptr;
     for (const auto& [story, layout] : committed_layouts)
