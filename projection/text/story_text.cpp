@@ -203,12 +203,21 @@ std::string frame_space_runs(const StoryLayout& story, const FrameLayout& frame,
 }
 
 bool frame_uses_supersub(const StoryLayout& story, const FrameLayout& frame, const ResolvedTextAttrs& base) {
+    // Each run and marker is handed over once, however many lines show it.
+    std::vector<bool> seen(story.runs.size(), false);
     std::vector<ResolvedTextAttrs> runs;
     std::vector<ResolvedTextAttrs> markers;
+    const ListMarker* last_marker = nullptr;
     for (const LayoutLine& line : frame.lines) {
-        for (const RunRange& seg : line.style_runs)
-            if (seg.run < story.runs.size()) runs.push_back(story.runs[seg.run].attrs);
-        if (line.list_marker) markers.push_back(line.list_marker->attrs);
+        for (const RunRange& seg : line.style_runs) {
+            if (seg.run >= story.runs.size() || seen[seg.run]) continue;
+            seen[seg.run] = true;
+            runs.push_back(story.runs[seg.run].attrs);
+        }
+        if (line.list_marker && line.list_marker.get() != last_marker) {
+            last_marker = line.list_marker.get();
+            markers.push_back(line.list_marker->attrs);
+        }
     }
     return needs_glyph_markup(base, runs, markers);
 }
