@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "idml/package/package_transaction.h"
 #include "projection/spreads/proxy_projector.h"
 #include "svgscene/core/xml_reader.h"
 #include "tests/projection/projection_test_doc.h"
@@ -246,4 +247,56 @@ TEST(StoryText, FrameWithoutLayoutWritesNothing) {
     Projection q(threaded_doc(), [](proxy::StoryLayout& l) { l.frames.pop_back(); });
     EXPECT_EQ(q.text_of("f1"), "");
     EXPECT_EQ(q.projector.stats().unresolved, 1);
+}
+
+namespace {
+
+// Stories u0..u2, each in one 500 x 700 frame of its own spread, laid out by the layout driver.
+fx::DocSpec laid_out_doc() {
+    fx::DocSpec spec;
+    spec.layers = {fx::layer("l1", "Layer 1")};
+    for (int i = 0; i < 3; ++i) {
+        const std::string k = std::to_string(i);
+        spec.designmap_extra += "<idPkg:Story src=\"Stories/Story_u" + k + ".xml\"/>";
+        spec.extra_parts.emplace_back(
+            "Stories/Story_u" + k + ".xml",
+            std::string(fx::kDecl) + "<idPkg:Story " + fx::kNs + " DOMVersion=\"19.0\"><Story Self=\"u" + k +
+                "\"><ParagraphStyleRange><CharacterStyleRange Self=\"c" + k + "\"><Content>Story " + k +
+                " text</Content></CharacterStyleRange></ParagraphStyleRange></Story></idPkg:Story>\n");
+        spec.spreads.push_back(
+            {"s" + k, "1 0 0 1 0 " + std::to_string(i * 1000),
+             fx::page("p" + k, 0, 0, 600, 800) + "<TextFrame Self=\"f" + k + "\" ParentStory=\"u" + k +
+                 "\" ItemLayer=\"l1\" ItemTransform=\"1 0 0 1 0 0\"><Properties><PathGeometry><GeometryPathType "
+                 "PathOpen=\"false\"><PathPointArray><PathPointType Anchor=\"0 0\"/><PathPointType Anchor=\"0 700\"/>"
+                 "<PathPointType Anchor=\"500 700\"/><PathPointType Anchor=\"500 0\"/></PathPointArray>"
+                 "</GeometryPathType></PathGeometry></Properties></TextFrame>",
+             ""});
+    }
+    return spec;
+}
+
+}  // namespace
+
+TEST(StoryText, AnEditedStoryIsLaidOutAloneAndWrittenAsAFreshProjectorWritesIt) {
+    fx::Doc doc(laid_out_doc());
+    proxy::ProxyProjector projector{proxy::ProjectOptions{}};
+    const std::string before = projector.project(*doc.model);
+    EXPECT_EQ(projector.stats().stories, 3);
+    EXPECT_EQ(projector.stats().reused, 0);
+    EXPECT_EQ(projector.stats().nodes, 3);
+    EXPECT_TRUE(has(before, R"~(data-ovra-text="Story 1 text")~")) << before;
+
+    const idml::PartNodeRef range = doc.model->find_self("c1");
+    svgscene::Node br;
+    br.name = "Br";
+    br.self_closing = true;
+    idml::PackageTransaction txn = doc.package.begin("edit");
+    (void)txn.insert_node(range.part, range.node, 0, br);
+    ASSERT_TRUE(doc.package.commit(txn));
+
+    const std::string after = projector.project(*doc.model);
+    EXPECT_EQ(projector.stats().stories - projector.stats().reused, 1);
+    EXPECT_TRUE(has(after, R"~(data-ovra-text="&#10;Story 1 text")~")) << after;
+    proxy::ProxyProjector fresh{proxy::ProjectOptions{}};
+    EXPECT_EQ(fresh.project(*doc.model), after);
 }
