@@ -13,6 +13,7 @@
 #include "text/layout/frame_layout.h"
 #include "text/layout/paragraph_decoration.h"
 #include "text/layout/resolved_run.h"
+#include "text/layout/table_layout.h"
 #include "text/story/hyphen_exceptions.h"
 #include "text/story/paragraph_attrs.h"
 
@@ -37,6 +38,7 @@ struct StoryLayout {
     // Rule, border and shading boxes: per paragraph, per cell of each frame that shows one.
     std::vector<ParagraphDecoration> decorations;
     std::shared_ptr<const HyphenExceptions> hyphen_exceptions;
+    std::vector<TableLayout> tables;  // one per table block of the story
 
     [[nodiscard]] std::uint64_t text_length() const { return text.size(); }
     [[nodiscard]] bool has_story_part() const {
