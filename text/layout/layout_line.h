@@ -62,8 +62,6 @@ struct LayoutLine {
     std::int32_t cell = 0;
     std::int32_t frame = 0;
     std::uint32_t column = 0;
-    double x = 0;        // where the line starts, or its centre or end for those anchors
-    std::string anchor;  // text-anchor: "start", "middle", "end" or empty
     double baseline = 0;
     std::uint64_t start = 0;  // story offsets of the line's text
     std::uint64_t end = 0;
