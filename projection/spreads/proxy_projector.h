@@ -21,6 +21,7 @@
 #include "projection/spreads/project_options.h"
 #include "projection/spreads/spread_placement.h"
 #include "svgscene/core/node.h"
+#include "text/shaping/area_font.h"
 
 namespace idml {
 struct BookmarkList;
@@ -29,6 +30,9 @@ struct HyperlinkModel;
 
 namespace idml::proxy {
 
+struct FrameLayout;
+struct StoryLayout;
+struct TableLayout;
 struct LongDocumentTables;
 struct TextVariableTable;
 
@@ -119,6 +123,18 @@ public:
     // The same for an item that comes out as one `path` needing no definitions; `node` is
     // untouched on false.
     bool project_page_item_node_local(DocModel& model, const std::string& self, svgscene::Node& node);
+    // What follows a frame's text (projection/text/), each in the frame's space under `matrix`:
+    // the table chunks the frame shows, one group per chunk.
+    void project_frame_tables(const FrameLayout& frame, const StoryLayout& story, DocModel& model,
+                              const Mat2x3& matrix, const std::string& indent, std::string& out);
+    // Chunk `portion` of `table` (0 is the first), nested tables drawn inside their cells.
+    void project_table_portion(const TableLayout& table, std::size_t portion, const StoryLayout& story,
+                               DocModel& model, const Mat2x3& matrix, const std::string& indent,
+                               std::string& out);
+    // The text measuring function every layout and text writer uses: the installed one, else
+    // the font-free estimate.
+    [[nodiscard]] svgscene::AreaMeasureFn area_measure() const;
+    void set_area_measure(svgscene::AreaMeasureFn fn) { measure_ = std::move(fn); }
     // Lays out every story that has none yet (the text layout driver fills this in).
     void ensure_text_layouts(DocModel& model);
     void ensure_previews(DocModel& model);
@@ -171,6 +187,7 @@ public:
 
 private:
     ProjectOptions options_;
+    svgscene::AreaMeasureFn measure_;
     ProjectionStats stats_;
     std::set<std::string> stubs_;
     SpreadOffsets spread_offsets_;
