@@ -18,7 +18,7 @@ namespace idml::proxy {
 // all borrowed for one call.
 struct AreaTextSource {
     const std::string& text;
-    const std::vector<ResolvedRun>& runs;
+    const std::vector<StoryRun>& runs;
     const std::vector<LayoutLine>& lines;
     const ResolvedTextAttrs& fallback;  // for an area without runs
 };

@@ -20,7 +20,7 @@ std::string slice(const std::string& text, std::uint64_t start, std::uint64_t en
     return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(e - start));
 }
 
-const ResolvedTextAttrs* run_at(const std::vector<ResolvedRun>& runs, std::size_t index) {
+const ResolvedTextAttrs* run_at(const std::vector<StoryRun>& runs, std::size_t index) {
     return index < runs.size() ? &runs[index].attrs : nullptr;
 }
 
@@ -312,7 +312,7 @@ std::string annotation_tspans(const LayoutLine& line, const ResolvedTextAttrs& b
     return out;
 }
 
-std::string decoration_tspans(const LayoutLine&, const std::vector<ResolvedRun>&, const ResolvedTextAttrs&,
+std::string decoration_tspans(const LayoutLine&, const std::vector<StoryRun>&, const ResolvedTextAttrs&,
                               std::int32_t&) {
     return {};
 }

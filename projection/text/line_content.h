@@ -16,7 +16,7 @@ namespace idml::proxy {
 // What the lines of one frame are written from; everything is borrowed for one frame.
 struct LineSource {
     const std::string& text;  // the story text the lines' offsets index
-    const std::vector<ResolvedRun>& runs;
+    const std::vector<StoryRun>& runs;
     const ResolvedTextAttrs& base;
     std::uint64_t raw_offset = 0;  // story offset of the frame's first byte
     TextResolver resolve;
@@ -40,7 +40,7 @@ void append_justification_attrs(std::string& tag, const LayoutLine& line, const 
 
 // Underline and strike-through drawn as tspans of their own. The renderer draws both from the
 // runs' `text-decoration`, so nothing is written here yet.
-[[nodiscard]] std::string decoration_tspans(const LayoutLine& line, const std::vector<ResolvedRun>& runs,
+[[nodiscard]] std::string decoration_tspans(const LayoutLine& line, const std::vector<StoryRun>& runs,
                                             const ResolvedTextAttrs& base, std::int32_t& run_tspans);
 
 }  // namespace idml::proxy

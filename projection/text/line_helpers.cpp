@@ -67,7 +67,7 @@ DisplacementLists finish_lists(std::vector<double>& dx, std::vector<double>& dy,
 
 }  // namespace
 
-RunAttrsLookup run_attrs_lookup(const std::vector<ResolvedRun>& runs) {
+RunAttrsLookup run_attrs_lookup(const std::vector<StoryRun>& runs) {
     return [&runs](std::size_t i) -> const ResolvedTextAttrs* { return i < runs.size() ? &runs[i].attrs : nullptr; };
 }
 

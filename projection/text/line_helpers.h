@@ -23,7 +23,7 @@ using TextResolver = std::function<std::string(const std::string& text, std::uin
 // The attributes of run `index`; null when there is no such run.
 using RunAttrsLookup = std::function<const ResolvedTextAttrs*(std::size_t index)>;
 
-[[nodiscard]] RunAttrsLookup run_attrs_lookup(const std::vector<ResolvedRun>& runs);
+[[nodiscard]] RunAttrsLookup run_attrs_lookup(const std::vector<StoryRun>& runs);
 // The resolver that keeps the text as it is.
 [[nodiscard]] TextResolver identity_resolver();
 

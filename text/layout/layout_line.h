@@ -100,19 +100,49 @@ struct AnnotationItem {
     double width = 0;
 };
 
+// One item record of a composed line (an annotation, an inline object or a marker piece), its
+// story offsets shifted to story offsets when the line is recorded.
+struct LineItem {
+    std::int32_t kind = 0;
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+    double x = 0;
+    double y = 0;
+};
+
+// A text replacement that line finishing made in the line's text (a dropped soft hyphen, a
+// kashida): where it stands in the story and what the line shows instead.
+struct LineReplacement {
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+    std::string text;
+};
+
 struct LayoutLine {
-    std::int32_t cell = 0;
-    std::int32_t frame = 0;
-    std::uint32_t column = 0;
+    std::int32_t cell = 0;    // index into the layout's cells
+    std::int32_t frame = 0;   // the cell's frame
+    std::uint32_t column = 0;  // the cell's column
+    std::uint64_t line_word = 0;  // the composer's flag word of the line
     double baseline = 0;
+    std::string anchor;  // text-anchor of the line: "", "middle" or "end"
+    std::string marker_anchor;
     std::uint64_t start = 0;  // story offsets of the line's text
     std::uint64_t end = 0;
     double size = 0;    // the type size the line was set at
     double height = 0;  // top = baseline - 0.8 * max(size, 0); bottom = top + height
-    double drop_cap_size = 0;
+    double drop_cap_size = 0;  // > 0 on the line that holds a paragraph's drop-cap characters
     std::int32_t drop_cap_lines = 0;
+    std::vector<LineReplacement> replacements;
     bool replaced = false;
     double glyph_scale = 1.0;
+
+    double x = 0;  // origin of the line in the cell's frame
+    double word_space_adjust = 0;
+    double letter_space_adjust = 0;
+    double remaining_slack = 0;  // what justification could not distribute
+    bool follows_marker = false;  // the line's text follows its list marker
+    bool uniform = false;  // every style run resolves to the attributes of the first
+    std::vector<LineItem> items;
 
     std::string text;
     std::vector<LayoutSpan> spans;
@@ -129,8 +159,6 @@ struct LayoutLine {
     std::vector<TabSegment> tab_segments;
 
     // What the projection draws beyond the runs.
-    double x = 0;
-    std::string anchor;  // text-anchor; empty: start
     double extra_letter_spacing = 0;
     bool has_decorations = false;
     bool drop_soft_hyphens = false;

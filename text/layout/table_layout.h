@@ -99,7 +99,7 @@ struct TableCellLayout {
     // style runs index `runs` and offsets index `text`); `attrs` serves a cell without runs.
     std::string text;
     std::vector<std::uint64_t> run_starts;
-    std::vector<ResolvedRun> runs;
+    std::vector<StoryRun> runs;
     std::vector<LayoutLine> lines;
     ResolvedTextAttrs attrs;
     bool overset = false;  // the cell's text does not fit

@@ -16,13 +16,13 @@ namespace proxy = idml::proxy;
 using proxy::GlyphDisplacement;
 using proxy::LayoutLine;
 using proxy::PendingShift;
-using proxy::ResolvedRun;
+using proxy::StoryRun;
 using proxy::ResolvedTextAttrs;
 
 namespace {
 
-ResolvedRun run_of(const std::string& text, ResolvedTextAttrs attrs = {}) {
-    ResolvedRun r;
+StoryRun run_of(const std::string& text, ResolvedTextAttrs attrs = {}) {
+    StoryRun r;
     r.text = text;
     r.attrs = std::move(attrs);
     return r;
@@ -41,7 +41,7 @@ LayoutLine line_over(const std::string& text) {
 
 struct Writer {
     std::string text;
-    std::vector<ResolvedRun> runs;
+    std::vector<StoryRun> runs;
     ResolvedTextAttrs base;
     proxy::ProjectionStats stats;
     svgscene::AreaMeasureFn measure;

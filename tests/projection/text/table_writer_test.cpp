@@ -38,7 +38,7 @@ proxy::StoryLayout three_frame_story() {
         header.repeated = k > 0;
         header.fill_color = "Color/Red";
         header.text = "Head";
-        proxy::ResolvedRun run;
+        proxy::StoryRun run;
         run.text = "Head";
         header.runs = {run};
         proxy::LayoutLine line;
