@@ -24,6 +24,7 @@
 #include "text/shaping/area_font.h"
 
 namespace idml {
+struct TextPreferences;
 struct BookmarkList;
 struct HyperlinkModel;
 }  // namespace idml
@@ -131,6 +132,13 @@ public:
     void project_table_portion(const TableLayout& table, std::size_t portion, const StoryLayout& story,
                                DocModel& model, const Mat2x3& matrix, const std::string& indent,
                                std::string& out);
+    // Condition and tracked-change marks, notes, changes and hidden text over the frame's lines.
+    void project_text_chrome(const FrameLayout& frame, const StoryLayout& story, DocModel& model,
+                             const Mat2x3& matrix, const std::string& indent, std::string& out);
+    // The glyphs of hidden characters when `preferences` show invisibles.
+    void project_invisibles(const FrameLayout& frame, const StoryLayout& story,
+                            const TextPreferences& preferences, const Mat2x3& matrix,
+                            const std::string& indent, std::string& out);
     // The text measuring function every layout and text writer uses: the installed one, else
     // the font-free estimate.
     [[nodiscard]] svgscene::AreaMeasureFn area_measure() const;
