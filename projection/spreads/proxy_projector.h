@@ -132,6 +132,13 @@ public:
     void project_table_portion(const TableLayout& table, std::size_t portion, const StoryLayout& story,
                                DocModel& model, const Mat2x3& matrix, const std::string& indent,
                                std::string& out);
+    // The frame's footnote areas: separator rules and editable footnote texts.
+    void project_footnotes(const FrameLayout& frame, const StoryLayout& story, DocModel& model,
+                           const Mat2x3& matrix, const std::string& indent, std::string& out);
+    // The anchored objects the layout placed in the frame, each moved to its placed position.
+    void project_anchored_objects(const FrameLayout& frame, const StoryLayout& story,
+                                  DocModel& model, const Mat2x3& matrix, const std::string& indent,
+                                  std::string& out);
     // Condition and tracked-change marks, notes, changes and hidden text over the frame's lines.
     void project_text_chrome(const FrameLayout& frame, const StoryLayout& story, DocModel& model,
                              const Mat2x3& matrix, const std::string& indent, std::string& out);
