@@ -79,6 +79,7 @@ struct ProjectionStats {
     std::int32_t hidden_text_markers = 0;
     std::int32_t conditions = 0;
     std::int32_t anchored_objects = 0;
+    std::int32_t invisibles = 0;  // glyphs of hidden characters
     // Counted by the paragraph decoration and column-rule writers; not printed.
     std::int32_t paragraph_rules = 0;
     std::int32_t shading_paths = 0;

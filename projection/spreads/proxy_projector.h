@@ -22,14 +22,19 @@
 #include "projection/spreads/spread_placement.h"
 #include "projection/spreads/story_layout_scheduler.h"
 #include "svgscene/core/node.h"
+#include "text/shaping/area_font.h"
 
 namespace idml {
+struct TextPreferences;
 struct BookmarkList;
 struct HyperlinkModel;
 }  // namespace idml
 
 namespace idml::proxy {
 
+struct FrameLayout;
+struct StoryLayout;
+struct TableLayout;
 struct LongDocumentTables;
 struct TextVariableTable;
 
@@ -124,6 +129,28 @@ public:
     // The same for an item that comes out as one `path` needing no definitions; `node` is
     // untouched on false.
     bool project_page_item_node_local(DocModel& model, const std::string& self, svgscene::Node& node);
+    // What follows a frame's text (projection/text/), each in the frame's space under `matrix`:
+    // the table chunks the frame shows, one group per chunk.
+    void project_frame_tables(const FrameLayout& frame, const StoryLayout& story, DocModel& model,
+                              const Mat2x3& matrix, const std::string& indent, std::string& out);
+    // Chunk `portion` of `table` (0 is the first), nested tables drawn inside their cells.
+    void project_table_portion(const TableLayout& table, std::size_t portion, const StoryLayout& story,
+                               DocModel& model, const Mat2x3& matrix, const std::string& indent,
+                               std::string& out);
+    // The frame's footnote areas: separator rules and editable footnote texts.
+    void project_footnotes(const FrameLayout& frame, const StoryLayout& story, DocModel& model,
+                           const Mat2x3& matrix, const std::string& indent, std::string& out);
+    // The anchored objects the layout placed in the frame, each moved to its placed position.
+    void project_anchored_objects(const FrameLayout& frame, const StoryLayout& story,
+                                  DocModel& model, const Mat2x3& matrix, const std::string& indent,
+                                  std::string& out);
+    // Condition and tracked-change marks, notes, changes and hidden text over the frame's lines.
+    void project_text_chrome(const FrameLayout& frame, const StoryLayout& story, DocModel& model,
+                             const Mat2x3& matrix, const std::string& indent, std::string& out);
+    // The glyphs of hidden characters when `preferences` show invisibles.
+    void project_invisibles(const FrameLayout& frame, const StoryLayout& story,
+                            const TextPreferences& preferences, const Mat2x3& matrix,
+                            const std::string& indent, std::string& out);
     // Story layouts (story_layout_scheduler.cpp). ensure_text_layouts lays out every story
     // whose layout key moved, on worker threads, and commits them in story order; once per run.
     void ensure_text_layouts(DocModel& model);

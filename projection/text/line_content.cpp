@@ -24,10 +24,6 @@ const ResolvedTextAttrs* run_at(const std::vector<StoryRun>& runs, std::size_t i
     return index < runs.size() ? &runs[index].attrs : nullptr;
 }
 
-const std::string& display_family(const ResolvedTextAttrs& a) {
-    return a.substitute_family.empty() ? a.font_family : a.substitute_family;
-}
-
 // The room annotations set inside the line take, merged where they touch.
 struct AnnotationSpan {
     std::uint64_t start = 0;

@@ -198,6 +198,19 @@ std::string run_tspan_head(const ResolvedTextAttrs& run, const ResolvedTextAttrs
     return tag;
 }
 
+std::string run_piece_markup(const ResolvedTextAttrs& run, const ResolvedTextAttrs& base,
+                             const DisplacementLists& lists, const std::string& shown,
+                             std::int32_t& run_tspans) {
+    if (run.same_appearance(base) && run.kerning_value == 0 && lists.dx.empty() && lists.dy.empty())
+        return xml_escape_content(shown);
+    std::string head = run_tspan_head(run, base);
+    append_svg_attr(head, "xml:space", "preserve");
+    if (!lists.dx.empty()) append_svg_attr(head, "dx", lists.dx);
+    if (!lists.dy.empty()) append_svg_attr(head, "dy", lists.dy);
+    ++run_tspans;
+    return head + '>' + xml_escape_content(shown) + "</tspan>";
+}
+
 namespace {
 
 std::string leader_tspan(const TabSegment& tab, const ResolvedTextAttrs& base,
@@ -262,16 +275,7 @@ std::string tab_line_content(const LayoutLine& line, const std::string& text, co
             shown = display_soft_hyphens(drop, substitute_digits(shown, run.digits_type));
             const DisplacementLists lists = piece_displacements(
                 text, piece.start, piece.end, line.displacements, same_length, i + 1 < tab.pieces.size(), drop, pending);
-            if (!run.same_appearance(base) || run.kerning_value != 0 || !lists.dx.empty() || !lists.dy.empty()) {
-                std::string head = run_tspan_head(run, base);
-                append_svg_attr(head, "xml:space", "preserve");
-                if (!lists.dx.empty()) append_svg_attr(head, "dx", lists.dx);
-                if (!lists.dy.empty()) append_svg_attr(head, "dy", lists.dy);
-                out += head + '>' + xml_escape_content(shown) + "</tspan>";
-                ++run_tspans;
-            } else {
-                out += xml_escape_content(shown);
-            }
+            out += run_piece_markup(run, base, lists, shown, run_tspans);
         }
         out += "</tspan>";
         ++run_tspans;

@@ -86,6 +86,12 @@ inline constexpr std::size_t kMaxLeaderRepeats = 10000;
 // "<tspan" with `style` and the run annotations of `run` against `base` (nothing when alike).
 [[nodiscard]] std::string run_tspan_head(const ResolvedTextAttrs& run, const ResolvedTextAttrs& base);
 
+// A run piece as written: its escaped text alone when it draws like the base, has no manual
+// kerning and no displacements; else inside a run tspan (counted in `run_tspans`).
+[[nodiscard]] std::string run_piece_markup(const ResolvedTextAttrs& run, const ResolvedTextAttrs& base,
+                                           const DisplacementLists& lists, const std::string& shown,
+                                           std::int32_t& run_tspans);
+
 // What the tab segments of a line draw: each leader, then the tab's text as a positioned
 // tspan with its runs. Empty for a line without tab segments. `text` is the story (or cell)
 // text the line's offsets index; `raw_offset` the offset of the area's first byte. Counts each

@@ -169,6 +169,10 @@ struct LayoutLine {
 
     [[nodiscard]] double top() const { return baseline - 0.8 * (size > 0 ? size : 0); }
     [[nodiscard]] double bottom() const { return top() + height; }
+    // Where the line's text of `width` begins, from its origin and anchor.
+    [[nodiscard]] double start_x(double width) const {
+        return anchor == "middle" ? x - width / 2 : anchor == "end" ? x - width : x;
+    }
 };
 
 }  // namespace idml::proxy
