@@ -62,6 +62,7 @@ struct LayoutLine {
     std::int32_t cell = 0;
     std::int32_t frame = 0;
     std::uint32_t column = 0;
+    double x = 0;  // where the line starts, in the frame's space
     double baseline = 0;
     std::uint64_t start = 0;  // story offsets of the line's text
     std::uint64_t end = 0;

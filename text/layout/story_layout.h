@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "text/layout/frame_layout.h"
+#include "text/layout/offset_marks.h"
 #include "text/layout/paragraph_decoration.h"
 #include "text/layout/resolved_run.h"
 #include "text/story/hyphen_exceptions.h"
@@ -37,6 +38,15 @@ struct StoryLayout {
     // Rule, border and shading boxes: per paragraph, per cell of each frame that shows one.
     std::vector<ParagraphDecoration> decorations;
     std::shared_ptr<const HyphenExceptions> hyphen_exceptions;
+    std::vector<FootnoteLayout> footnotes;
+    // Offset-indexed collections, in story order (markers and page references sorted by offset).
+    std::vector<TextVariableMark> text_variables;
+    std::vector<MergeFieldMark> merge_fields;
+    std::vector<StoryMarker> markers;
+    std::uint64_t link_source_count = 0;
+    std::uint64_t destination_count = 0;
+    std::vector<PageReferenceMark> page_references;
+    std::uint64_t page_reference_count = 0;
 
     [[nodiscard]] std::uint64_t text_length() const { return text.size(); }
     [[nodiscard]] bool has_story_part() const {
