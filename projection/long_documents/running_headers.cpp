@@ -94,7 +94,7 @@ RunStyleNames run_style_names(DocModel& model, const StoryLayout& layout, std::s
     RunStyleNames names;
     if (run >= layout.runs.size() || !layout.has_story_part()) return names;
     const auto part = static_cast<std::int32_t>(layout.story_part);
-    const ResolvedRun& r = layout.runs[run];
+    const StoryRun& r = layout.runs[run];
     if (const svgscene::Node* p = r.paragraph_range ? model.node_at(part, r.paragraph_range) : nullptr)
         names.paragraph = p->attr("AppliedParagraphStyle");
     if (const svgscene::Node* c = r.character_range ? model.node_at(part, r.character_range) : nullptr)

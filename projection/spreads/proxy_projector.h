@@ -20,6 +20,7 @@
 #include "projection/spreads/page_chrome.h"
 #include "projection/spreads/project_options.h"
 #include "projection/spreads/spread_placement.h"
+#include "projection/spreads/story_layout_scheduler.h"
 #include "svgscene/core/node.h"
 #include "text/shaping/area_font.h"
 
@@ -109,6 +110,10 @@ public:
     // false, with nothing written, when the element is not a graphic.
     bool project_loose_graphic(DocModel& model, const PageItemModel& item, const std::string& indent,
                                std::string& out);
+    // The text of a text frame: its decoration groups and one `text` element with a line
+    // tspan per composed line (projection/text/story_text.cpp). A frame whose story has no
+    // layout writes nothing and counts as unresolved.
+    void project_text(DocModel& model, const TextFrameModel& frame, const std::string& indent, std::string& out);
     // An EPS text item as one locked `text` element; false, with nothing written, when the
     // item holds no valid EPS text record.
     bool project_eps_text(DocModel& model, const PageItemModel& item, const std::string& indent,
@@ -129,8 +134,27 @@ public:
     // The same for an item that comes out as one `path` needing no definitions; `node` is
     // untouched on false.
     bool project_page_item_node_local(DocModel& model, const std::string& self, svgscene::Node& node);
-    // Lays out every story that has none yet (the text layout driver fills this in).
+    // Story layouts (story_layout_scheduler.cpp). ensure_text_layouts lays out every story
+    // whose layout key moved, on worker threads, and commits them in story order; once per run.
     void ensure_text_layouts(DocModel& model);
+    // The committed, complete layout of a story (a child projector asks its parent first);
+    // null when there is none.
+    [[nodiscard]] const StoryLayout* story_layout(const std::string& story_self) const;
+    // The installed measuring function, or the width estimate when none is installed.
+    [[nodiscard]] svgscene::AreaMeasureFn area_measure() const;
+    // Installs the measuring function and drops every layout made with the previous one.
+    void set_area_measure(svgscene::AreaMeasureFn function);
+    // Called with (frames done, frames in all) while stories are laid out; may be called from
+    // worker threads. Empty: no report.
+    void set_progress_hook(std::function<void(std::uint64_t, std::uint64_t)> hook) {
+        progress_hook = std::move(hook);
+    }
+    // The first placement, in story-Self order, whose anchor id is `self`; null for an empty
+    // Self or none. story_of_anchored_object gives the story holding it ("" for none).
+    [[nodiscard]] const AnchoredPlacement* anchored_placement(const std::string& self) const;
+    [[nodiscard]] std::string story_of_anchored_object(const std::string& self) const;
+    // The story of each frame of every committed layout.
+    [[nodiscard]] const std::map<std::string, std::string>& frame_story_map() const { return frame_stories; }
     void ensure_previews(DocModel& model);
 
     // The document's long-document tables (projection/long_documents/): each read on first use
@@ -156,13 +180,6 @@ public:
     void set_document_path(const std::string& path);
     std::string document_file_name;
     std::string document_folder;
-
-    // The laid-out stories by Self (a parent projector's first); null when a story has none.
-    [[nodiscard]] const StoryLayout* story_layout(const std::string& story_self) const;
-    void set_story_layout(StoryLayout layout);
-    // The text measure of the laid-out text: the installed one, else the font-free estimate.
-    [[nodiscard]] svgscene::AreaMeasureFn area_measure() const;
-    void set_area_measure(svgscene::AreaMeasureFn measure);
 
     // Page lookups of projected text (projection/long_documents/): the page a frame is on while
     // a spread or master page is projected, the page names met along its thread, and the page
@@ -219,6 +236,23 @@ public:
     std::size_t spread_begin = 0;
     std::size_t spread_end = 0;
     ProxyProjector* parent_projector = nullptr;
+
+    // Story-layout state: read by the text writers and the write-back, written only by the
+    // thread that projects.
+    std::function<void(std::uint64_t done, std::uint64_t total)> progress_hook;
+    svgscene::AreaMeasureFn measure;
+    std::map<std::string, StoryLayout> committed_layouts;
+    std::map<std::string, std::uint64_t> layout_keys;
+    std::map<std::string, std::uint64_t> context_keys;
+    std::map<std::string, std::shared_ptr<StyleMemo>> style_memos;
+    std::map<std::string, std::shared_ptr<svgscene::AreaParaMemo>> para_memos;
+    bool para_memo_enabled = story_para_memo_enabled();
+    std::map<std::string, std::uint64_t> layout_stamps;
+    std::uint64_t stamp_counter = 0;
+    std::map<std::string, StoryThreadEntry> thread_geometry;
+    std::map<std::string, std::string> frame_stories;
+    // How one story is laid out: the layout driver, unless a test puts a stand-in here.
+    StoryLayoutPass story_layout_pass = driver_layout_pass();
     TransparencyPreferenceCache transparency_cache;
     PageChromeCache page_chrome_cache;
 
@@ -233,11 +267,12 @@ private:
     std::string current_grid_clip_;
     bool projecting_ = false;
     bool layouts_ensured_ = false;
+    // The Selfs ensure_text_layouts lays out alone while one spread is projected by itself;
+    // empty outside that mode, or when some focus story holds cross-references or links.
+    [[nodiscard]] std::set<std::string> focus_stories(DocModel& model);
     std::map<std::tuple<std::int32_t, std::uint64_t, double, double, double, double>, bool> overlap_memo_;
     // Made by the first long-document lookup; shared_ptr, so that this header needs only the name.
     std::shared_ptr<LongDocumentTables> long_document_tables_;
-    std::map<std::string, std::shared_ptr<const StoryLayout>> story_layouts_;
-    svgscene::AreaMeasureFn area_measure_;
 
     struct LocalStateGuard;
     // The story layouts that are laid out, as the running headers look them up.

@@ -174,7 +174,7 @@ void append_run_annotation_delta(std::string& tag, const ResolvedTextAttrs& run,
         append_decoration_options(tag, "data-ovra-st", run.strike_through);
 }
 
-std::string hyphen_markup(const LayoutLine& line, const std::vector<ResolvedRun>& runs,
+std::string hyphen_markup(const LayoutLine& line, const std::vector<StoryRun>& runs,
                           const ResolvedTextAttrs& base, std::size_t& tspan_count) {
     if (!line.hyphenated || line.style_runs.empty()) return {};
     const bool leaders = std::any_of(line.tab_segments.begin(), line.tab_segments.end(),

@@ -43,7 +43,7 @@ void append_supersub_metrics(std::string& tag, const ResolvedTextAttrs& attrs, b
 // What follows the last piece of a hyphenated line: a plain "-", or a `tspan` of the last run's
 // style when that run does not draw like the base (counted in `tspan_count`); empty for a line
 // that is not hyphenated. Lines with tab leaders or bidirectional runs take the plain hyphen.
-[[nodiscard]] std::string hyphen_markup(const LayoutLine& line, const std::vector<ResolvedRun>& runs,
+[[nodiscard]] std::string hyphen_markup(const LayoutLine& line, const std::vector<StoryRun>& runs,
                                         const ResolvedTextAttrs& base, std::size_t& tspan_count);
 
 // "idmltext_" and the frame's Self with every byte outside [A-Za-z0-9_-] made "_".

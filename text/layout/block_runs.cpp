@@ -8,7 +8,7 @@ namespace idml::proxy {
 
 void resolve_block_runs(DocModel& model, std::int32_t story_part, const text_detail::FlatBlock& block,
                         std::uint64_t paragraph_count, std::vector<ResolvedParaAttrs>& paragraphs,
-                        std::vector<ResolvedRun>& runs) {
+                        std::vector<StoryRun>& runs) {
     const svgscene::ScopedPerf trace("idml: resolve story runs");
     // The story's memo when the caller installed one for it; else one for this call.
     const StyleMemoScope memo(model, story_part);
@@ -18,7 +18,7 @@ void resolve_block_runs(DocModel& model, std::int32_t story_part, const text_det
         const PartNodeRef paragraph_ref{story_part, flat.paragraph_range};
         const std::size_t first_run = runs.size();
         for (const text_detail::FlatRun& source : flat.runs) {
-            ResolvedRun run;
+            StoryRun run;
             run.text = source.text;
             run.attrs = memo_text_attrs(model, paragraph_ref, {story_part, source.character_range});
             run.paragraph = paragraph_count + p;
@@ -48,15 +48,15 @@ void resolve_block_runs(DocModel& model, std::int32_t story_part, const text_det
         // The line feed that ends the paragraph rides on its last run; an empty paragraph gets
         // a run of its own for it.
         if (!has_runs) {
-            ResolvedRun feed;
+            StoryRun feed;
             feed.paragraph = paragraph_count + p;
             feed.paragraph_range = flat.paragraph_range;
             feed.attrs = memo_text_attrs(model, paragraph_ref, {-1, 0});
             runs.push_back(std::move(feed));
         }
-        ResolvedRun& last = runs.back();
+        StoryRun& last = runs.back();
         last.text.push_back('\n');
-        last.trailing_break = true;
+        last.ends_paragraph = true;
         last.break_node = flat.break_node;
     }
 }

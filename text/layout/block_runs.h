@@ -17,6 +17,6 @@ namespace idml::proxy {
 // the block's first paragraph. A paragraph's break type becomes the next paragraph's break note.
 void resolve_block_runs(DocModel& model, std::int32_t story_part, const text_detail::FlatBlock& block,
                         std::uint64_t paragraph_count, std::vector<ResolvedParaAttrs>& paragraphs,
-                        std::vector<ResolvedRun>& runs);
+                        std::vector<StoryRun>& runs);
 
 }  // namespace idml::proxy

@@ -56,22 +56,93 @@ struct TabSegment {
     std::string leader;  // empty: no leader
     double leader_start = 0;
     double leader_end = 0;
+    // The story runs of the tab's text, in order; empty: the text is drawn like the frame's base.
+    std::vector<RunRange> pieces;
+};
+
+// A glyph the composer placed on its own (a vertical cell, a rotated or scaled character).
+struct PositionedGlyph {
+    double x = 0;
+    double y = 0;
+    double rotation = 0;       // degrees
+    std::uint64_t offset = 0;  // story offset of its character
+    std::string text;
+    bool vertical_cell = false;
+    double scale = 0;  // horizontal scale in percent; 0 or 100: none
+};
+
+// How far one character moves from where shaping put it; the character after it moves back.
+struct GlyphDisplacement {
+    std::uint64_t offset = 0;  // story offset
+    double dx = 0;
+    double dy = 0;
+};
+
+// Ruby, emphasis marks or warichu set with the line.
+struct AnnotationItem {
+    std::int32_t kind = 0;  // 0 ruby, 1 kenten, 2 warichu
+    double x = 0;
+    double y = 0;
+    double rotation = 0;
+    double size = 0;
+    double scale = 100;  // horizontal, percent
+    std::string text;
+    std::string fill;
+    std::string family;
+    std::string weight;
+    std::string style;
+    std::uint64_t start = 0;  // the annotated story range
+    std::uint64_t end = 0;
+    std::int32_t warichu_line = 0;
+    bool fixed_width = false;    // the annotation takes room in the line
+    bool carries_width = false;  // the first item of such a span holds its width
+    bool vertical_cell = false;
+    double width = 0;
+};
+
+// One item record of a composed line (an annotation, an inline object or a marker piece), its
+// story offsets shifted to story offsets when the line is recorded.
+struct LineItem {
+    std::int32_t kind = 0;
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+    double x = 0;
+    double y = 0;
+};
+
+// A text replacement that line finishing made in the line's text (a dropped soft hyphen, a
+// kashida): where it stands in the story and what the line shows instead.
+struct LineReplacement {
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+    std::string text;
 };
 
 struct LayoutLine {
-    std::int32_t cell = 0;
-    std::int32_t frame = 0;
-    std::uint32_t column = 0;
-    double x = 0;  // where the line starts, in the frame's space
+    std::int32_t cell = 0;    // index into the layout's cells
+    std::int32_t frame = 0;   // the cell's frame
+    std::uint32_t column = 0;  // the cell's column
+    std::uint64_t line_word = 0;  // the composer's flag word of the line
     double baseline = 0;
+    std::string anchor;  // text-anchor of the line: "", "middle" or "end"
+    std::string marker_anchor;
     std::uint64_t start = 0;  // story offsets of the line's text
     std::uint64_t end = 0;
     double size = 0;    // the type size the line was set at
     double height = 0;  // top = baseline - 0.8 * max(size, 0); bottom = top + height
-    double drop_cap_size = 0;
+    double drop_cap_size = 0;  // > 0 on the line that holds a paragraph's drop-cap characters
     std::int32_t drop_cap_lines = 0;
+    std::vector<LineReplacement> replacements;
     bool replaced = false;
     double glyph_scale = 1.0;
+
+    double x = 0;  // origin of the line in the cell's frame
+    double word_space_adjust = 0;
+    double letter_space_adjust = 0;
+    double remaining_slack = 0;  // what justification could not distribute
+    bool follows_marker = false;  // the line's text follows its list marker
+    bool uniform = false;  // every style run resolves to the attributes of the first
+    std::vector<LineItem> items;
 
     std::string text;
     std::vector<LayoutSpan> spans;
@@ -86,6 +157,15 @@ struct LayoutLine {
     bool hyphenated = false;  // the line ends inside a word broken by a hyphen
     std::int32_t soft_hyphens_removed = 0;  // soft hyphens taken out of the line's text
     std::vector<TabSegment> tab_segments;
+
+    // What the projection draws beyond the runs.
+    bool has_decorations = false;
+    bool drop_soft_hyphens = false;
+    bool statistics = false;
+    std::vector<PositionedGlyph> glyphs;
+    std::vector<GlyphDisplacement> displacements;  // ordered by offset
+    std::vector<AnnotationItem> annotations;
+    double list_marker_x = 0;  // where the list marker is drawn; aligned by marker_anchor
 
     [[nodiscard]] double top() const { return baseline - 0.8 * (size > 0 ? size : 0); }
     [[nodiscard]] double bottom() const { return top() + height; }

@@ -1,7 +1,7 @@
 #pragma once
-// The story layout's lists of what in a story is not plain text, keyed by story offset:
-// text-variable instances, data-merge placeholders, link sources and destinations, index page
-// references. The projection resolves special characters and finds anchors through them.
+// The offset-indexed records of a story layout: text variables, data-merge fields, link and
+// destination markers, page references, and the chrome of hidden text, notes, tracked changes
+// and conditions, each at its story offset. The projection of story text reads them.
 
 #include <cstdint>
 #include <string>
@@ -9,8 +9,8 @@
 namespace idml::proxy {
 
 struct TextVariableMark {
-    std::uint64_t node = 0;    // the TextVariableInstance element
-    std::uint64_t offset = 0;  // where its placeholder stands
+    std::uint64_t node = 0;
+    std::uint64_t offset = 0;
     std::string self;
     std::string name;
     std::string associated_variable;
@@ -24,14 +24,13 @@ struct MergeFieldMark {
     std::string field;
 };
 
-// A link source spanning text (kind 0) or a point element such as a destination (kind 1).
 struct StoryMarker {
-    std::int32_t kind = 0;
+    std::int32_t kind = 0;  // 0 a span, 1 a point (start == end)
     std::string self;
     std::string element;  // local element name, e.g. "HyperlinkTextSource"
     std::uint64_t node = 0;
     std::uint64_t start = 0;
-    std::uint64_t end = 0;  // a point has end == start
+    std::uint64_t end = 0;
 };
 
 struct PageReferenceMark {
@@ -42,12 +41,28 @@ struct PageReferenceMark {
     std::uint64_t offset = 0;
 };
 
-// A footnote's reference in the story text and the number shown there.
-struct FootnoteLayout {
-    std::uint64_t index = 0;   // position among the story's footnotes
-    std::uint64_t offset = 0;  // story offset of the reference
-    std::string reference_marker;
-    std::string note_marker;
+struct TextChromeMark {
+    std::uint64_t node = 0;
+    std::uint64_t offset = 0;
+    std::string color;      // "#rrggbb"
+    std::string user_name;  // empty for hidden text
+};
+
+struct ChangeSpan {
+    std::uint64_t node = 0;  // the Change element
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+    std::string color;
+    std::string user_name;
+};
+
+struct ConditionSpan {
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+    std::string color;  // the condition's indicator colour
+    std::string indicator_method;
+    std::string underline_appearance;
+    std::string name;
 };
 
 }  // namespace idml::proxy

@@ -153,7 +153,7 @@ ResolvedTextAttrs marker_attrs(DocModel& model, const ResolvedTextAttrs& base,
 }
 
 void build_list_markers(DocModel& model, std::vector<ResolvedParaAttrs>& paragraphs,
-                        const std::vector<ResolvedRun>& runs, const svgscene::AreaMeasure& width) {
+                        const std::vector<StoryRun>& runs, const svgscene::AreaMeasure& width) {
     const bool any_list = std::any_of(paragraphs.begin(), paragraphs.end(), [](const auto& p) {
         return is_bullet_list(p.list.BulletsAndNumberingListType) ||
                is_numbered_list(p.list.BulletsAndNumberingListType);
@@ -161,7 +161,7 @@ void build_list_markers(DocModel& model, std::vector<ResolvedParaAttrs>& paragra
     if (!any_list) return;
 
     std::vector<const ResolvedTextAttrs*> base(paragraphs.size(), nullptr);
-    for (const ResolvedRun& run : runs) {
+    for (const StoryRun& run : runs) {
         if (run.paragraph < base.size() && !base[run.paragraph]) base[run.paragraph] = &run.attrs;
     }
     const ResolvedTextAttrs no_run;

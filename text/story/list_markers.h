@@ -50,6 +50,6 @@ struct ListMarker {
 // every call. Runs name their paragraph by index; the first run of a paragraph gives the
 // marker's base attributes.
 void build_list_markers(DocModel& model, std::vector<ResolvedParaAttrs>& paragraphs,
-                        const std::vector<ResolvedRun>& runs, const svgscene::AreaMeasure& width);
+                        const std::vector<StoryRun>& runs, const svgscene::AreaMeasure& width);
 
 }  // namespace idml::proxy

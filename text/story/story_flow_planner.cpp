@@ -96,7 +96,7 @@ StoryFlowSetup StoryFlowBuilder::build(DocModel& model, const StoryModel& story,
     const std::vector<text_detail::FlatBlock> flat = text_detail::flatten_blocks(*story_node, ledger);
     StoryFlowProbe probe;
     auto paragraphs = std::make_shared<std::vector<ResolvedParaAttrs>>();
-    std::vector<ResolvedRun> resolved;
+    std::vector<StoryRun> resolved;
     for (const text_detail::FlatBlock& block : flat) {
         FlowBlock fb;
         if (block.is_table) {
@@ -136,7 +136,7 @@ StoryFlowSetup StoryFlowBuilder::build(DocModel& model, const StoryModel& story,
     probe.measure_ = measure;
     probe.cell_width_ = cell_width;
     probe.runs_.reserve(resolved.size());
-    for (const ResolvedRun& run : resolved) {
+    for (const StoryRun& run : resolved) {
         svgscene::AreaRun area_run;
         area_run.text = run.text;
         area_run.font = run.attrs.area_font();

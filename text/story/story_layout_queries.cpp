@@ -59,15 +59,15 @@ StoryPosition locate_story_offset(DocModel& model, const StoryLayout& layout,
 
     std::size_t r = run_at(layout, offset);
     {
-        const ResolvedRun& run = layout.runs[r];
-        if (run.trailing_break && r + 1 < layout.runs.size() &&
+        const StoryRun& run = layout.runs[r];
+        if (run.ends_paragraph && r + 1 < layout.runs.size() &&
             offset >= layout.run_starts[r] + run.length())
             ++r;
     }
-    const ResolvedRun& run = layout.runs[r];
+    const StoryRun& run = layout.runs[r];
     const std::uint64_t start = layout.run_starts[r];
     const std::uint64_t len = run.length();
-    const std::uint64_t visible = run.trailing_break && len > 0 ? len - 1 : len;
+    const std::uint64_t visible = run.ends_paragraph && len > 0 ? len - 1 : len;
     const std::uint64_t d = offset >= start ? offset - start : 0;
 
     pos.run = r;
@@ -76,7 +76,7 @@ StoryPosition locate_story_offset(DocModel& model, const StoryLayout& layout,
     pos.character_range = run.character_range;
     pos.content = run.content;
     pos.content_offset = std::min(d, visible) + run.content_offset;
-    if (run.trailing_break && d == visible) {
+    if (run.ends_paragraph && d == visible) {
         pos.at_break = true;
         pos.break_node = run.break_node;
     }

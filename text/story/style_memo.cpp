@@ -51,6 +51,16 @@ DesignatedMemoSwap::DesignatedMemoSwap(StyleMemo* memo) : previous_(t_designated
 
 DesignatedMemoSwap::~DesignatedMemoSwap() { t_designated = previous_; }
 
+StyleMemo* swap_style_memo(StyleMemo* memo) {
+    StyleMemo* previous = t_designated;
+    t_designated = memo;
+    return previous;
+}
+
+void restore_style_memo(StyleMemo* previous) { t_designated = previous; }
+
+std::shared_ptr<StyleMemo> make_style_memo() { return std::make_shared<StyleMemo>(); }
+
 StyleMemoScope::StyleMemoScope(DocModel& model, std::int32_t story_part) {
     if (t_installed) return;
     StyleMemo* memo = t_designated;

@@ -138,6 +138,13 @@ private:
     StyleMemo* previous_;
 };
 
+// The same slot without a guard, for callers that hold it across calls of their own: points
+// it at `memo` and returns what it held; restore_style_memo puts that back.
+StyleMemo* swap_style_memo(StyleMemo* memo);
+void restore_style_memo(StyleMemo* previous);
+// A new memo, bound to nothing, in one allocation with its shared count.
+[[nodiscard]] std::shared_ptr<StyleMemo> make_style_memo();
+
 // Installs a memo on this thread for one operation on one story, unless one is installed
 // already (which then stays, and is not removed when this scope ends). It takes the designated
 // memo when there is one, else a memo of its own; a memo already bound to this model and story

@@ -68,7 +68,7 @@ struct AnchorDocument {
                     " DOMVersion=\"19.0\"><Story Self=\"st\"><ParagraphStyleRange><CharacterStyleRange>" + story +
                     "</CharacterStyleRange></ParagraphStyleRange></Story></idPkg:Story>\n");
         fixture = std::make_unique<qv::bench::ModelFixture>(zip.bytes());
-        projector.set_story_layout(layout());
+        projector.committed_layouts["st"] = layout();
     }
 
     idml::proxy::StoryLayout layout() {

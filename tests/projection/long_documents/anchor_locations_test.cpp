@@ -49,7 +49,7 @@ struct Laid {
     idml::proxy::ProxyProjector projector{idml::proxy::ProjectOptions{}};
     Laid() {
         projector.set_area_measure(five_a_byte);
-        projector.set_story_layout(anchor_layout(projector.hyperlinks(*doc.model), kSpans));
+        projector.committed_layouts["st"] = anchor_layout(projector.hyperlinks(*doc.model), kSpans);
     }
 };
 

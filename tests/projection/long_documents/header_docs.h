@@ -79,7 +79,7 @@ inline idml::proxy::StoryLayout layout_of(idml::DocModel& model, const std::stri
             paragraph_range = e.nid;
             layout.paragraph_starts.push_back(layout.text.size());
         } else if (name == "CharacterStyleRange") {
-            idml::proxy::ResolvedRun run;
+            idml::proxy::StoryRun run;
             run.paragraph_range = paragraph_range;
             run.character_range = e.nid;
             for (const svgscene::Node& c : e.children) {

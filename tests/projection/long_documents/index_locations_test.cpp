@@ -107,7 +107,7 @@ struct Laid {
             if (const auto at = kAt.find(r.self); at != kAt.end())
                 layout.page_references.push_back({r.self, r.id, r.referenced_topic, r.node, at->second});
         layout.composed = true;
-        projector.set_story_layout(std::move(layout));
+        projector.committed_layouts["st"] = std::move(layout);
     }
 };
 

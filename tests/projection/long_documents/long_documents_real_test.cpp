@@ -179,8 +179,8 @@ TEST(LongDocumentsReal, TestdokumentReports) {
                                        : layout_of(source->story, model.story_by_self(source->story).frames()[0].attr("Self"));
     source_layout.markers.push_back({0, source->Self, "CrossReferenceSource", source->anchor_key, 0, 6});
     const idml::proxy::StoryLayout source_copy = source_layout;
-    if (source->story != anchor->story) projector.set_story_layout(std::move(destination_layout));
-    projector.set_story_layout(std::move(source_layout));
+    if (source->story != anchor->story) projector.committed_layouts[anchor->story] = std::move(destination_layout);
+    projector.committed_layouts[source->story] = std::move(source_layout);
     const std::string folio = projector.page_name_at(model, frames[0]);
     ASSERT_FALSE(folio.empty());
     EXPECT_NE(folio, "7");

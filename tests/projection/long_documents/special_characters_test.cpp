@@ -56,7 +56,10 @@ TEST(SpecialCharacters, ResolvedInProjectedText) {
 
     idml::proxy::StoryLayout layout;
     layout.composed = true;
-    layout.footnotes.push_back({0, 100, "1", "1"});
+    idml::proxy::FootnoteLayout footnote;
+    footnote.offset = 100;
+    footnote.reference_marker = "1";
+    layout.footnotes.push_back(footnote);
     layout.text_variables.push_back({1, 200, "tv1", "", "greeting", "old"});
     layout.text_variables.push_back({2, 210, "tv2", "", "gone", "kept"});
     layout.merge_fields.push_back({3, 300, "dm1", "Name"});

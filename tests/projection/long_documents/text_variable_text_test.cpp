@@ -77,8 +77,8 @@ TEST(TextVariableText, ProjectorAtAStoryOffset) {
                          {3, 2, "i2", "", "bare", "stored"},
                          {4, 3, "i3", "", "printed", "2020"},
                          {5, in_f3, "i4", "", "head", "stored"}};
-    projector.set_story_layout(st);
-    projector.set_story_layout(doc.layouts["st2"]);
+    projector.committed_layouts["st"] = st;
+    projector.committed_layouts["st2"] = doc.layouts["st2"];
     // Asked from outside any spread, in a master context: each value is computed where its
     // frame lies, and the projector's place is put back.
     projector.master_context_page = "b";

@@ -228,7 +228,7 @@ TEST(TextStyling, TextElementIds) {
 }
 
 TEST(TextStyling, HyphenAtTheLineEnd) {
-    std::vector<proxy::ResolvedRun> runs(2);
+    std::vector<proxy::StoryRun> runs(2);
     runs[1].attrs.fill_paint = "#ff0000";
     runs[1].attrs.font_style = "Bold";
     const ResolvedTextAttrs base;

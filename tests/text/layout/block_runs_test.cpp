@@ -29,7 +29,7 @@ TEST(BlockRuns, ParagraphsRunsLineFeedsAndBreakNotes) {
     const auto blocks = idml::proxy::text_detail::flatten_blocks(*s.node(), ledger);
     ASSERT_EQ(blocks.size(), 1u);
     std::vector<idml::proxy::ResolvedParaAttrs> paragraphs(2);  // two from an earlier block
-    std::vector<idml::proxy::ResolvedRun> runs;
+    std::vector<idml::proxy::StoryRun> runs;
     idml::proxy::resolve_block_runs(*doc.model, s.part, blocks[0], 2, paragraphs, runs);
 
     const std::size_t count = blocks[0].paragraphs.size();
@@ -41,15 +41,15 @@ TEST(BlockRuns, ParagraphsRunsLineFeedsAndBreakNotes) {
     EXPECT_EQ(runs.front().paragraph, 2u);
     EXPECT_EQ(runs.front().attrs.point_size, 9);
     EXPECT_EQ(runs.back().paragraph, 2 + count - 1);
-    EXPECT_FALSE(runs.back().trailing_break);
+    EXPECT_FALSE(runs.back().ends_paragraph);
     for (const auto& run : runs) {
         const bool ends_with_feed = !run.text.empty() && run.text.back() == '\n';
-        EXPECT_EQ(run.trailing_break, ends_with_feed) << run.text;
-        if (run.trailing_break) EXPECT_NE(run.break_node, 0u);
+        EXPECT_EQ(run.ends_paragraph, ends_with_feed) << run.text;
+        if (run.ends_paragraph) EXPECT_NE(run.break_node, 0u);
     }
     // The empty paragraph's line feed rides on a run of its own.
     EXPECT_TRUE(std::any_of(runs.begin(), runs.end(),
-                            [](const idml::proxy::ResolvedRun& r) { return r.text == "\n"; }));
+                            [](const idml::proxy::StoryRun& r) { return r.text == "\n"; }));
     EXPECT_EQ(paragraphs.back().break_note, "NextFrame");
     // A break type is the next paragraph's break note.
     for (std::size_t p = 1; p < count; ++p)

@@ -21,8 +21,57 @@ TEST(StoryLayoutRecord, DefaultsMarkNothingComposed) {
     EXPECT_FALSE(layout.has_story_part());
     EXPECT_EQ(layout.text_length(), 0u);
     EXPECT_EQ(layout.frame_index("anything"), 0u);
+    EXPECT_EQ(layout.text_block_count, 1u);
+    EXPECT_EQ(layout.line_style_mark, 1u);
+    EXPECT_EQ(layout.pass_mode, 1u);
+    EXPECT_FALSE(layout.overset || layout.reusable || layout.resumed || layout.tail_on_worker ||
+                 layout.vertical_chain || layout.provisional());
+    EXPECT_TRUE(layout.cells.empty() && layout.frames.empty() && layout.flow_records.empty());
+    EXPECT_EQ(layout.cell_attrs_memo, nullptr);
     const idml::proxy::LayoutLine line;
     EXPECT_EQ(line.glyph_scale, 1.0);
+}
+
+TEST(StoryLayoutRecord, MovingLeavesTheSourceEmpty) {
+    StoryLayout a;
+    a.text = "some text";
+    a.frames.resize(2);
+    a.cell_spans.resize(3);
+    StoryLayout b = std::move(a);
+    EXPECT_EQ(b.text, "some text");
+    EXPECT_EQ(b.frames.size(), 2u);
+    EXPECT_TRUE(a.text.empty() && a.frames.empty() && a.cell_spans.empty());  // NOLINT
+}
+
+TEST(StoryCounters, EqualButResidualIgnoresOnlyTheResidual) {
+    idml::proxy::StoryCounters a;
+    a.justified_lines = 3;
+    a.justification_residual = 0.5;
+    idml::proxy::StoryCounters b = a;
+    b.justification_residual = 2;
+    EXPECT_TRUE(equal_but_residual(a, b));
+    b.table_placement_sum = 1;
+    EXPECT_FALSE(equal_but_residual(a, b));
+
+    StoryLayout layout;
+    layout.hyphenated_lines = 4;
+    layout.items_kind2 = 2;
+    layout.table_chunks = 1;
+    layout.justification_residual = 7;
+    const idml::proxy::StoryCounters c = idml::proxy::counters(layout);
+    EXPECT_EQ(c.hyphenated_lines, 4u);
+    EXPECT_EQ(c.items_kind2, 2u);
+    EXPECT_EQ(c.table_chunks, 1u);
+    EXPECT_EQ(c.justification_residual, 0.0);
+    const idml::proxy::StoryCounters d = c.minus(c);
+    EXPECT_TRUE(equal_but_residual(d, idml::proxy::StoryCounters{}));
+}
+
+TEST(StoryLayoutRecord, StringInListMatchesWholeEntries) {
+    const char* const list[] = {"PointSize", "Tracking", nullptr};
+    EXPECT_TRUE(idml::proxy::string_in_list(list, "Tracking"));
+    EXPECT_FALSE(idml::proxy::string_in_list(list, "Point"));
+    EXPECT_FALSE(idml::proxy::string_in_list(nullptr, "Tracking"));
 }
 
 TEST(WrapExclusions, KeepsOnlyFiniteRectanglesWithArea) {
@@ -52,6 +101,7 @@ StoryLayoutResult result_with_lines(std::size_t text_length,
     StoryLayoutResult r;
     r.ok = true;
     r.layout.composed = true;
+    r.layout.overset = true;
     r.layout.text.assign(text_length, 'x');
     for (const auto& ends : frame_line_ends) {
         idml::proxy::FrameLayout frame;
@@ -82,4 +132,11 @@ TEST(StoryLayoutResult, OversetLengthCountsBytesBeyondTheLastLine) {
     StoryLayoutResult not_composed = result_with_lines(150, {{120}});
     not_composed.layout.composed = false;
     EXPECT_EQ(not_composed.overset_length(), 0u);
+    // A layout that fits has nothing overset even where its lines end early.
+    StoryLayoutResult fits = result_with_lines(150, {{120}});
+    fits.layout.overset = false;
+    EXPECT_EQ(fits.overset_length(), 0u);
+    EXPECT_EQ(idml::proxy::overset_length(fits.layout), 0u);
+    fits.layout.overset = true;
+    EXPECT_EQ(idml::proxy::overset_length(fits.layout), 30u);
 }

@@ -21,7 +21,7 @@ TEST(ListMarkersReal, NumberedAndBulletParagraphsOfTheTestDocument) {
     ASSERT_NE(story.node(), nullptr);
 
     std::vector<idml::proxy::ResolvedParaAttrs> paragraphs;
-    std::vector<idml::proxy::ResolvedRun> runs;
+    std::vector<idml::proxy::StoryRun> runs;
     idml::StoryLedger ledger;
     for (const auto& block : idml::proxy::text_detail::flatten_blocks(*story.node(), ledger)) {
         for (const auto& paragraph : block.paragraphs) {
@@ -33,7 +33,7 @@ TEST(ListMarkersReal, NumberedAndBulletParagraphsOfTheTestDocument) {
             paragraphs.push_back(idml::proxy::resolve_para_attrs(model, para, first, 12));
             paragraphs.back().continues_after_table = paragraph.continues_after_table;
             for (const auto& run : paragraph.runs) {
-                idml::proxy::ResolvedRun r;
+                idml::proxy::StoryRun r;
                 r.paragraph = paragraphs.size() - 1;
                 r.attrs = idml::proxy::resolve_text_attrs_with_preferences(
                     model, para, {story.part, run.character_range});

@@ -12,7 +12,7 @@
 namespace fx = qv::test::modelfx;
 using idml::proxy::ListAttrs;
 using idml::proxy::ResolvedParaAttrs;
-using idml::proxy::ResolvedRun;
+using idml::proxy::StoryRun;
 
 namespace {
 
@@ -177,7 +177,7 @@ TEST(ListMarkers, WhoGetsAMarkerAndItsWidth) {
     p[2].list.NumberingExpression = "^t";
     p[4].list.NumberingExpression = "";
     p[4].marker_width = 99;
-    std::vector<ResolvedRun> runs(3);
+    std::vector<StoryRun> runs(3);
     runs[0].paragraph = 2;
     runs[0].attrs.point_size = 10;
     runs[1].paragraph = 2;

@@ -10,28 +10,28 @@
 namespace fx = qv::test::modelfx;
 using idml::proxy::locate_story_offset;
 using idml::proxy::raw_content_offset;
-using idml::proxy::ResolvedRun;
+using idml::proxy::StoryRun;
 using idml::proxy::StoryLayout;
 
 namespace {
 
-ResolvedRun run(const std::string& text, std::uint64_t paragraph, std::uint64_t content,
+StoryRun run(const std::string& text, std::uint64_t paragraph, std::uint64_t content,
                 bool trailing_break = false) {
-    ResolvedRun r;
+    StoryRun r;
     r.text = text;
     r.paragraph = paragraph;
     r.paragraph_range = 100 + paragraph;
     r.character_range = 200 + content;
     r.content = content;
-    r.trailing_break = trailing_break;
+    r.ends_paragraph = trailing_break;
     if (trailing_break) r.break_node = 300 + paragraph;
     return r;
 }
 
-StoryLayout layout_of(std::vector<ResolvedRun> runs) {
+StoryLayout layout_of(std::vector<StoryRun> runs) {
     StoryLayout layout;
     std::uint64_t at = 0;
-    for (const ResolvedRun& r : runs) {
+    for (const StoryRun& r : runs) {
         layout.run_starts.push_back(at);
         layout.text += r.text;
         at += r.length();
@@ -131,9 +131,9 @@ TEST(StoryLayoutQueries, ABreakRunMovesItsEndToTheNextRun) {
 
 TEST(StoryLayoutQueries, MarkerRunsReportFootnotesAndAnchoredItems) {
     fx::Doc doc;
-    ResolvedRun note = run("\xEF\xB7\x90", 0, 0);
+    StoryRun note = run("\xEF\xB7\x90", 0, 0);
     note.footnote = 77;
-    ResolvedRun anchor = run("\xEF\xB7\x91", 0, 0);
+    StoryRun anchor = run("\xEF\xB7\x91", 0, 0);
     anchor.anchored_item = 88;
     StoryLayout layout = layout_of({run("a", 0, 1), note, anchor, run("z", 0, 2)});
     // Offset 2 lies inside the footnote marker [1, 4).
