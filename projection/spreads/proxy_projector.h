@@ -140,6 +140,9 @@ public:
     // The committed, complete layout of a story (a child projector asks its parent first);
     // null when there is none.
     [[nodiscard]] const StoryLayout* story_layout(const std::string& story_self) const;
+    // Commits a layout made elsewhere (a caller that composed it, a test) for its story_self,
+    // with its frames in the frame-to-story map.
+    void set_story_layout(StoryLayout layout);
     // The installed measuring function, or the width estimate when none is installed.
     [[nodiscard]] svgscene::AreaMeasureFn area_measure() const;
     // Installs the measuring function and drops every layout made with the previous one.

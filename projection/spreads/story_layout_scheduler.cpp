@@ -18,6 +18,7 @@
 #include "platform/thread_name.h"
 #include "projection/spreads/proxy_projector.h"
 #include "svgscene/core/node.h"
+#include "text/layout/story_layout_driver.h"
 #include "text/story/story_chain_digest.h"
 #include "text/story/width_estimate.h"
 
@@ -137,11 +138,8 @@ bool holds_link_source(const svgscene::Node& root) {
 }  // namespace
 
 StoryLayoutPass driver_layout_pass() {
-    // The layout driver is not linked in yet: every story comes back not composed, so its
-    // frames are written without text.
-    return [](DocModel&, const StoryModel&, const svgscene::AreaMeasureFn&, bool, const LayoutSink*) {
-        return StoryLayout{};
-    };
+    return [](DocModel& model, const StoryModel& story, const svgscene::AreaMeasureFn& measure, bool use_style_memo,
+              const LayoutSink* hooks) { return layout_story(model, story, measure, use_style_memo, hooks); };
 }
 
 unsigned story_layout_thread_count_from(const char* value, unsigned hardware_threads) {
@@ -339,6 +337,13 @@ const StoryLayout* ProxyProjector::story_layout(const std::string& story_self) c
     const auto it = committed_layouts.find(story_self);
     if (it == committed_layouts.end() || !it->second.complete) return nullptr;
     return &it->second;
+}
+
+void ProxyProjector::set_story_layout(StoryLayout layout) {
+    const std::string self = layout.story_self;
+    for (const FrameLayout& frame : layout.frames) frame_stories[frame.frame_self] = self;
+    layout_stamps[self] = ++stamp_counter;
+    committed_layouts[self] = std::move(layout);
 }
 
 const AnchoredPlacement* ProxyProjector::anchored_placement(const std::string& self) const {

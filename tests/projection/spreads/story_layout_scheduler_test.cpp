@@ -232,6 +232,14 @@ TEST(StoryLayoutScheduler, FocusModeAndPruning) {
     EXPECT_EQ(projector.anchored_placement("a1"), &projector.committed_layouts["u2"].anchored[0]);
     EXPECT_EQ(projector.anchored_placement(""), nullptr);
     EXPECT_EQ(projector.story_of_anchored_object("zz"), "");
+
+    // A layout handed in is committed with its frames.
+    proxy::StoryLayout handed;
+    handed.story_self = "u9";
+    handed.frames.emplace_back().frame_self = "f9";
+    projector.set_story_layout(std::move(handed));
+    ASSERT_NE(projector.story_layout("u9"), nullptr);
+    EXPECT_EQ(projector.frame_story_map().at("f9"), "u9");
 }
 
 TEST(StoryLayoutScheduler, EstimatedLayoutsCarryTheKeyMix) {
