@@ -134,3 +134,47 @@ TEST(SpecialCharacters, NextPageLookedUpOncePerFrame) {
     copy.lazy->next = "kept";
     EXPECT_EQ(idml::proxy::resolve_special_characters(copy, ph(2), 0), "kept");
 }
+
+TEST(SpecialCharacters, ProjectedTextShowsThePage) {
+    DocSpec spec;
+    spec.designmap_extra = "<idPkg:Story src=\"Stories/Story_u0.xml\"/>";
+    spec.extra_parts.emplace_back("Stories/Story_u0.xml",
+                                  std::string(kDecl) + "<idPkg:Story " + kNs +
+                                      " DOMVersion=\"19.0\"><Story Self=\"u0\"/></idPkg:Story>\n");
+    spec.spreads.push_back({"s1", "1 0 0 1 0 0",
+                            page("p1", 0, 0, 300, 400) + page("p2", 300, 0, 300, 400) +
+                                text_frame("f0", 100, 100, "1 0 0 1 350 50", " ParentStory=\"u0\""),
+                            ""});
+    Doc doc(spec);
+    idml::proxy::ProxyProjector projector{idml::proxy::ProjectOptions{}};
+    const std::string text = "Page " + ph(1) + ph(7) + " of " + ph(2);
+    projector.story_layout_pass = [text](idml::DocModel&, const idml::StoryModel&, const svgscene::AreaMeasureFn&,
+                                         bool, const idml::proxy::LayoutSink*) {
+        idml::proxy::StoryLayout layout;
+        layout.story_self = "u0";
+        layout.text = text;
+        layout.runs.resize(1);
+        layout.runs[0].text = text;
+        layout.run_starts = {0, text.size()};
+        layout.paragraphs.resize(1);
+        layout.paragraph_starts = {0};
+        idml::proxy::FrameLayout& frame = layout.frames.emplace_back();
+        frame.frame_self = "f0";
+        frame.content = {0, 0, 100, 100};
+        frame.frame_text = text;
+        frame.is_last = true;
+        idml::proxy::LayoutLine line;
+        line.end = text.size();
+        line.baseline = 12;
+        line.text = text;
+        line.style_runs = {{0, 0, text.size()}};
+        frame.lines.push_back(line);
+        layout.composed = true;
+        return layout;
+    };
+    projector.set_current_spread(doc.item("s1"));
+    std::string out;
+    projector.project_text(*doc.model, idml::TextFrameModel(doc.item("f0")), "", out);
+    // The line shows the page; the frame's raw text keeps the placeholders for the editor.
+    EXPECT_NE(out.find(">Page 2 of 2</tspan>"), std::string::npos) << out;
+}
