@@ -9,6 +9,7 @@
 #include "idml/resources/transparency.h"
 #include "projection/items/attr_writer.h"
 #include "projection/items/number_text.h"
+#include "projection/long_documents/special_characters.h"
 #include "projection/spreads/proxy_projector.h"
 #include "projection/text/line_content.h"
 #include "projection/text/paragraph_decorations.h"
@@ -35,21 +36,18 @@ std::string vertical_alignment_name(const std::string& stored) {
     return "top";
 }
 
-// Special characters are not resolved yet: their placeholders (U+FDD0 to U+FDDD) are dropped.
-TextResolver frame_text_resolver(DocModel&, const TextFrameModel&, const StoryLayout&) {
-    return [](const std::string& text, std::uint64_t) {
-        if (text.find("\xEF\xB7") == std::string::npos) return text;
-        std::string out;
-        out.reserve(text.size());
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const auto b2 = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0;
-            if (text[i] == '\xEF' && text[i + 1] == '\xB7' && b2 >= 0x90 && b2 <= 0x9D) {
-                i += 2;
-                continue;
-            }
-            out += text[i];
-        }
-        return out;
+// Special characters become what the reader sees where the frame stands: page numbers,
+// the section marker, footnote references, text variables and data-merge fields.
+TextResolver frame_text_resolver(ProxyProjector& projector, DocModel& model, const TextFrameModel& frame,
+                                 const StoryLayout& story) {
+    MarkerContext context;
+    context.projector = &projector;
+    context.model = &model;
+    context.frame = frame;
+    context.layout = &story;
+    context.page_name = projector.page_name_for_frame(model, frame);
+    return [context](const std::string& text, std::uint64_t offset) {
+        return resolve_special_characters(context, text, offset);
     };
 }
 
@@ -309,7 +307,7 @@ void ProxyProjector::project_text(DocModel& model, const TextFrameModel& frame, 
     out += tag;
     out += '>';
 
-    const LineSource source{story->text, story->runs, base, raw, frame_text_resolver(model, frame, *story), area_measure()};
+    const LineSource source{story->text, story->runs, base, raw, frame_text_resolver(*this, model, frame, *story), area_measure()};
     for (const LayoutLine& line : layout.lines) out += line_tspan(line, source, stats_);
     out += "</text>\n";
     ++stats_.nodes;
