@@ -35,6 +35,8 @@ struct Tally {
     std::size_t overflowed = 0;
     std::size_t vertical = 0;
     std::uint64_t memo_hits = 0;
+    std::uint64_t composed = 0;  // by the total-fit breaker
+    std::uint64_t declined = 0;
 };
 
 // One memo for the whole run, as a story layout keeps one.
@@ -161,6 +163,8 @@ void compose_story(idml::DocModel& model, const idml::StoryModel& story, const s
             ++tally.areas;
             tally.vertical += attrs.vertical ? 1 : 0;
             tally.lines += r.lines.size();
+            tally.composed += r.counters.composed_paragraphs;
+            tally.declined += r.counters.declined_paragraphs;
             ++area;
             if (!r.overflowed) break;
             ++tally.overflowed;
@@ -187,9 +191,11 @@ TEST(AreaComposerReal, EveryStoryComposesOverItsColumns) {
     EXPECT_GT(tally.lines, tally.areas);
     EXPECT_GT(tally.memo_hits, 0u);
     std::printf("stories %zu, areas %zu (%zu vertical), lines %zu, overflowing areas %zu, "
-                "memo hits %llu\n",
+                "memo hits %llu, paragraphs composed %llu and declined %llu by total fit\n",
                 tally.stories, tally.areas, tally.vertical, tally.lines, tally.overflowed,
-                static_cast<unsigned long long>(tally.memo_hits));
+                static_cast<unsigned long long>(tally.memo_hits),
+                static_cast<unsigned long long>(tally.composed),
+                static_cast<unsigned long long>(tally.declined));
 }
 
 }  // namespace svgscene
