@@ -84,6 +84,24 @@ void add_counters(BreakingCounters& c, const CompositionCounters& d) {
     c.hanging_characters += d[6];
 }
 
+CompositionCounters counter_growth(const CompositionCounters& now,
+                                   const CompositionCounters& before) {
+    CompositionCounters d{};
+    for (std::size_t k = 0; k < d.size(); ++k) d[k] = now[k] - before[k];
+    return d;
+}
+
+// A paragraph's breaking as verification compares it: the lines, the soft-hyphen flag, the
+// consecutive hyphens carried on and what the breaking counted.
+struct Broken {
+    std::vector<ComposedLine> lines;
+    bool soft_hyphen = false;
+    std::int32_t consecutive = 0;
+    CompositionCounters counters{};
+
+    friend bool operator==(const Broken&, const Broken&) = default;
+};
+
 AreaDropCap drop_cap_of(const DropCapRecord& d) {
     AreaDropCap out;
     out.present = d.enabled;
@@ -240,12 +258,13 @@ private:
                 exact_.tab_layout_end = nullptr;
             }
 
+            const std::int32_t carried_in = consecutive;  // from the previous paragraph
             std::vector<ComposedLine> lines;
             bool reused = false;
             PreparedParagraph* claimed = nullptr;
             if (prep_) {
                 const bool may_prepare = !continued_first && !tabbed && !frame_grid_ &&
-                                         attrs_.blocks.empty() && consecutive == 0;
+                                         attrs_.blocks.empty() && carried_in == 0;
                 if (!may_prepare && prep_->result) {
                     prep_->result->prepared = false;
                     return false;
@@ -263,9 +282,9 @@ private:
                             add_counters(breaking_, p->counters);
                             reused = true;
                             if (prepared_verify_enabled()) {
-                                verify_prepared(lines, compose_again(i, ps, pe, composable,
-                                                                     line_width, first_line_extra,
-                                                                     drop, tabbed),
+                                verify_prepared({lines, p->soft_hyphen, consecutive, p->counters},
+                                                compose_again(i, ps, pe, composable, line_width,
+                                                              first_line_extra, drop, tabbed),
                                                 ps, pe);
                             }
                         } else {
@@ -277,7 +296,7 @@ private:
             // The memo: only paragraphs whose lines depend on nothing but their text, their
             // setup, the area and the line geometry.
             const bool memo_allowed =
-                memo_ && !tabbed && !frame_grid_ && attrs_.blocks.empty() && consecutive == 0 &&
+                memo_ && !tabbed && !frame_grid_ && attrs_.blocks.empty() && carried_in == 0 &&
                 !drop.enabled && !setup.has_marker() && !kinsoku_customised(setup.kinsoku) &&
                 !touches_no_break_range(walk_, ps, pe) &&
                 !(hooks_ && !hooks_->run_key && !memo_->allow_without_run_keys);
@@ -289,11 +308,14 @@ private:
             if (memo_allowed) {
                 probe = memo_probe(i, ps, pe, setup, line_width, first_line_extra);
                 const bool may_look_up = !reused && !(prep_ && (prep_->result || prep_->claim));
+                const CompositionCounters before = counters_of(breaking_);
                 if (may_look_up && probe.key && memo_lookup(probe, lines, i, ps, consecutive)) {
                     reused = true;
                     if (para_memo_verify_enabled()) {
-                        verify_memo(lines, compose_again(i, ps, pe, composable, line_width,
-                                                         first_line_extra, drop, tabbed),
+                        verify_memo({lines, soft_hyphens_.back(), consecutive,
+                                     counter_growth(counters_of(breaking_), before)},
+                                    compose_again(i, ps, pe, composable, line_width,
+                                                  first_line_extra, drop, tabbed),
                                     ps, pe);
                     }
                 }
@@ -439,37 +461,42 @@ private:
         memo_->bytes_snapshot = store.total_bytes;
     }
 
-    // The paragraph composed anyway, to compare with lines taken from the memo or the preparer;
-    // the walk's counters stay as they were.
-    std::vector<ComposedLine> compose_again(std::size_t i, std::size_t ps, std::size_t pe,
-                                            std::size_t composable, double line_width,
-                                            double first_line_extra, const DropCapRecord& drop,
-                                            bool tabbed) {
-        std::int32_t consecutive = 0;
+    // The paragraph composed anyway, to compare with what the memo or the preparer gave; the
+    // walk's counters and flags stay as they were.
+    Broken compose_again(std::size_t i, std::size_t ps, std::size_t pe, std::size_t composable,
+                         double line_width, double first_line_extra, const DropCapRecord& drop,
+                         bool tabbed) {
+        std::int32_t consecutive = 0;  // reuse happens only with nothing carried in
         const BreakingCounters kept = breaking_;
-        std::vector<ComposedLine> walked = break_one(i, ps, pe, composable, line_width,
-                                                     first_line_extra, drop, tabbed, consecutive);
+        const bool soft_kept = soft_hyphens_.back();
+        const CompositionCounters before = counters_of(breaking_);
+        Broken b;
+        b.lines = break_one(i, ps, pe, composable, line_width, first_line_extra, drop, tabbed,
+                            consecutive);
+        b.soft_hyphen = soft_hyphens_.back();
+        b.consecutive = consecutive;
+        b.counters = counter_growth(counters_of(breaking_), before);
         breaking_ = kept;
-        return walked;
+        soft_hyphens_.back() = soft_kept;
+        return b;
     }
 
-    void verify_memo(const std::vector<ComposedLine>& memo_lines,
-                     const std::vector<ComposedLine>& walked, std::size_t ps, std::size_t pe) {
+    void verify_memo(const Broken& memo, const Broken& walked, std::size_t ps, std::size_t pe) {
         const std::lock_guard<std::mutex> lock(memo_->mutex);
         ++memo_->verified;
-        if (walked == memo_lines) return;
+        if (walked == memo) return;
         ++memo_->mismatched;
         const std::uint64_t base = hooks_ ? hooks_->base_offset : 0;
         std::fprintf(stderr,
                      "para-memo-verify: paragraph [%zu,%zu) of the story, the memo's lines (%zu) "
                      "differ from the walk's (%zu) \"%.*s\"\n",
                      static_cast<std::size_t>(base + ps), static_cast<std::size_t>(base + pe),
-                     memo_lines.size(), walked.size(), static_cast<int>(std::min<std::size_t>(60, pe - ps)),
-                     text_.c_str() + ps);
+                     memo.lines.size(), walked.lines.size(),
+                     static_cast<int>(std::min<std::size_t>(60, pe - ps)), text_.c_str() + ps);
     }
 
-    void verify_prepared(const std::vector<ComposedLine>& prepared,
-                         const std::vector<ComposedLine>& walked, std::size_t ps, std::size_t pe) {
+    void verify_prepared(const Broken& prepared, const Broken& walked, std::size_t ps,
+                         std::size_t pe) {
         g_prepared_verified.fetch_add(1, std::memory_order_relaxed);
         if (walked == prepared) return;
         g_prepared_differed.fetch_add(1, std::memory_order_relaxed);
@@ -478,7 +505,7 @@ private:
                      "(%zu) differ from the walk's (%zu) \"%.*s\"\n",
                      static_cast<std::size_t>(prep_->area_start + ps),
                      static_cast<std::size_t>(prep_->area_start + pe), prep_->area_index,
-                     prepared.size(), walked.size(),
+                     prepared.lines.size(), walked.lines.size(),
                      static_cast<int>(std::min<std::size_t>(60, pe - ps)), text_.c_str() + ps);
     }
 
