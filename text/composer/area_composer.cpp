@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -582,6 +584,14 @@ private:
             overflow = c.overflow_offset;
         };
         result.vertical_justification = justify_wrapped_area(again, attrs_, box_);
+        if (prep_) {
+            // Lines beside obstacles depend on where the bottom lies in ways the baselines do
+            // not tell: the result holds for this bottom only.
+            const double bottom = c.bottom;
+            prep_->fit_low = std::max(prep_->fit_low, bottom);
+            prep_->fit_high =
+                std::min(prep_->fit_high, std::nextafter(bottom, std::numeric_limits<double>::infinity()));
+        }
 
         setups_.assign(c.setups.begin(), c.setups.end());
         drops_ = c.drop_caps;
