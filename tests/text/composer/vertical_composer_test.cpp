@@ -112,3 +112,30 @@ TEST(VerticalComposer, WithTheTextEngineAndIpaexGothic) {
 }
 
 }  // namespace svgscene
+
+namespace svgscene {
+
+TEST(VerticalComposer, SoftHyphensAndTheTrailingHyphen) {
+    Column col;
+    col.frame.height = 40;  // "xx abcd" and a hyphen fit, the whole word does not
+    col.attrs.hyphenate = true;
+    const AreaReflow r = col.run("xx abcd\xC2\xAD" "efgh");
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_TRUE(r.lines[0].hyphen_added);
+    const auto& first = r.lines[0].styled_pieces;
+    ASSERT_EQ(first.size(), 8u);  // x x, the space, a b c d and the hyphen
+    const StyledPiece& d = first[6];
+    const StyledPiece& hyphen = first.back();
+    EXPECT_EQ(hyphen.text, "-");
+    EXPECT_EQ(hyphen.rotation, 90);
+    EXPECT_EQ(hyphen.start, d.end);
+    EXPECT_EQ(hyphen.end, d.end);
+    EXPECT_DOUBLE_EQ(hyphen.y, d.y + d.font_size);
+    // The removed soft hyphen shifts no offset of the next column's groups.
+    const auto& second = r.lines[1].styled_pieces;
+    ASSERT_EQ(second.size(), 4u);
+    EXPECT_EQ(second[0].start, 9u);
+    EXPECT_EQ(second[3].end, 13u);
+}
+
+}  // namespace svgscene
