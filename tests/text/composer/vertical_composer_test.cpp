@@ -139,3 +139,37 @@ TEST(VerticalComposer, SoftHyphensAndTheTrailingHyphen) {
 }
 
 }  // namespace svgscene
+
+namespace svgscene {
+
+TEST(VerticalComposer, TurnedAttributesAndGridCells) {
+    AreaAttrs a;
+    a.vertical = true;
+    a.inset_top = 1;
+    a.inset_right = 2;
+    a.inset_bottom = 3;
+    a.inset_left = 4;
+    a.wrap_shapes = {{10, 20, 30, 40}};
+    const AreaFrame frame{100, 0, 200, 300};  // mirror width 2 * 100 + 200 = 400
+    for (const bool mirrored : {true, false}) {
+        a.vertical_rl = mirrored;
+        const AreaAttrs t = turned_attrs(a, frame);
+        EXPECT_FALSE(t.vertical);
+        EXPECT_EQ(t.inset_left, 1);
+        EXPECT_EQ(t.inset_right, 3);
+        EXPECT_EQ(t.inset_top, mirrored ? 2 : 4);
+        EXPECT_EQ(t.inset_bottom, mirrored ? 4 : 2);
+        EXPECT_EQ(t.wrap_shapes[0], (AreaWrapRect{20, mirrored ? 400 - 40.0 : 10, 40, 30}));
+    }
+
+    Column col;
+    col.attrs.layout_grid = {true, 12, 20, 12, 3};
+    const AreaReflow r = col.run("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E");
+    const auto& g = r.lines[0].styled_pieces;
+    ASSERT_EQ(g.size(), 3u);
+    EXPECT_DOUBLE_EQ(g[1].y - g[0].y, 12);
+    EXPECT_DOUBLE_EQ(g[2].y - g[1].y, 12);
+    EXPECT_EQ(r.counters.grid_fitted_glyphs, 3u);
+}
+
+}  // namespace svgscene
