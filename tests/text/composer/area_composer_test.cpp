@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <thread>
 
 #include "text/composer/composer_switches.h"
+#include "text/composer/vertical_composer.h"
 #include "text/story/width_estimate.h"
 
 namespace svgscene {
@@ -325,6 +327,44 @@ TEST(AreaComposerModel, ChainsOfAreasLoseNoText) {
             paragraph += static_cast<std::uint64_t>(
                 std::count(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(r.overflow_offset), '\n'));
             offset += r.overflow_offset;
+        }
+    }
+}
+
+}  // namespace svgscene
+
+namespace svgscene {
+
+// Values no document should hold still compose to a result: no crash, no endless walk.
+TEST(AreaComposerModel, HostileGeometryAndSizes) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        AreaFrame frame;
+        double size;
+        double leading;
+        double inset;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0, nan, nan}, 10, 12, 0},   {{0, 0, 100, inf}, 10, 12, 0},
+        {{0, 0, -50, -50}, 10, 12, 0},   {{0, 0, 100, 100}, 0, 12, 0},
+        {{0, 0, 100, 100}, -8, -12, 0},  {{0, 0, 100, 100}, nan, nan, 0},
+        {{0, 0, 100, 100}, 10, 12, 500}, {{nan, nan, 100, 100}, 10, 0, nan},
+    };
+    for (const Case& c : cases) {
+        for (const bool vertical : {false, true}) {
+            Area a;
+            a.frame = c.frame;
+            a.attrs.font.size = c.size;
+            a.attrs.leading = c.leading;
+            a.attrs.inset_top = a.attrs.inset_left = c.inset;
+            a.attrs.valign = "justify";
+            const std::string text = "aaa bbb\nccc ddd eee fff\n\nggg";
+            const AreaReflow r =
+                vertical ? reflow_area_vertical(text, a.frame, a.attrs, a.measure, nullptr)
+                         : a.run(text);
+            EXPECT_FALSE(r.lines.empty());
+            EXPECT_LE(r.overflow_offset, text.size());
         }
     }
 }
