@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <deque>
-#include <mutex>
 #include <optional>
 
 #include "text/composer/area_value_checks.h"
@@ -83,6 +84,24 @@ void add_counters(BreakingCounters& c, const CompositionCounters& d) {
     c.kinsoku_failures += d[5];
     c.hanging_characters += d[6];
 }
+
+CompositionCounters counter_growth(const CompositionCounters& now,
+                                   const CompositionCounters& before) {
+    CompositionCounters d{};
+    for (std::size_t k = 0; k < d.size(); ++k) d[k] = now[k] - before[k];
+    return d;
+}
+
+// A paragraph's breaking as verification compares it: the lines, the soft-hyphen flag, the
+// consecutive hyphens carried on and what the breaking counted.
+struct Broken {
+    std::vector<ComposedLine> lines;
+    bool soft_hyphen = false;
+    std::int32_t consecutive = 0;
+    CompositionCounters counters{};
+
+    friend bool operator==(const Broken&, const Broken&) = default;
+};
 
 AreaDropCap drop_cap_of(const DropCapRecord& d) {
     AreaDropCap out;
@@ -240,12 +259,13 @@ private:
                 exact_.tab_layout_end = nullptr;
             }
 
+            const std::int32_t carried_in = consecutive;  // from the previous paragraph
             std::vector<ComposedLine> lines;
             bool reused = false;
             PreparedParagraph* claimed = nullptr;
             if (prep_) {
                 const bool may_prepare = !continued_first && !tabbed && !frame_grid_ &&
-                                         attrs_.blocks.empty() && consecutive == 0;
+                                         attrs_.blocks.empty() && carried_in == 0;
                 if (!may_prepare && prep_->result) {
                     prep_->result->prepared = false;
                     return false;
@@ -263,9 +283,9 @@ private:
                             add_counters(breaking_, p->counters);
                             reused = true;
                             if (prepared_verify_enabled()) {
-                                verify_prepared(lines, compose_again(i, ps, pe, composable,
-                                                                     line_width, first_line_extra,
-                                                                     drop, tabbed),
+                                verify_prepared({lines, p->soft_hyphen, consecutive, p->counters},
+                                                compose_again(i, ps, pe, composable, line_width,
+                                                              first_line_extra, drop, tabbed),
                                                 ps, pe);
                             }
                         } else {
@@ -277,23 +297,23 @@ private:
             // The memo: only paragraphs whose lines depend on nothing but their text, their
             // setup, the area and the line geometry.
             const bool memo_allowed =
-                memo_ && !tabbed && !frame_grid_ && attrs_.blocks.empty() && consecutive == 0 &&
+                memo_ && !tabbed && !frame_grid_ && attrs_.blocks.empty() && carried_in == 0 &&
                 !drop.enabled && !setup.has_marker() && !kinsoku_customised(setup.kinsoku) &&
                 !touches_no_break_range(walk_, ps, pe) &&
                 !(hooks_ && !hooks_->run_key && !memo_->allow_without_run_keys);
-            if (memo_ && !memo_allowed) {
-                const std::lock_guard<std::mutex> lock(memo_->mutex);
-                ++memo_->skipped;
-            }
-            MemoProbe probe;
+            if (memo_ && !memo_allowed) memo_count_skipped(*memo_);
+            std::optional<MemoQuery> probe;
             if (memo_allowed) {
-                probe = memo_probe(i, ps, pe, setup, line_width, first_line_extra);
+                probe = memo_query(i, ps, pe, setup, line_width, first_line_extra);
                 const bool may_look_up = !reused && !(prep_ && (prep_->result || prep_->claim));
-                if (may_look_up && probe.key && memo_lookup(probe, lines, i, ps, consecutive)) {
+                const CompositionCounters before = counters_of(breaking_);
+                if (may_look_up && probe && memo_lookup(*probe, lines, i, ps, consecutive)) {
                     reused = true;
                     if (para_memo_verify_enabled()) {
-                        verify_memo(lines, compose_again(i, ps, pe, composable, line_width,
-                                                         first_line_extra, drop, tabbed),
+                        verify_memo({lines, soft_hyphens_.back(), consecutive,
+                                     counter_growth(counters_of(breaking_), before)},
+                                    compose_again(i, ps, pe, composable, line_width,
+                                                  first_line_extra, drop, tabbed),
                                     ps, pe);
                     }
                 }
@@ -302,13 +322,13 @@ private:
                 const CompositionCounters at_start = counters_of(breaking_);
                 lines = break_one(i, ps, pe, composable, line_width, first_line_extra, drop, tabbed,
                                   consecutive);
-                if (probe.key) {
+                if (probe) {
                     PreparedParagraph stored = fill_prepared_paragraph(
                         {}, lines, ps, text_, composable, pe, counters_of(breaking_), at_start);
                     stored.carried = static_cast<std::uint32_t>(consecutive);
                     stored.line_width = line_width;
                     stored.first_line_extra = first_line_extra;
-                    memo_store(probe, std::move(stored));
+                    memo_insert(*memo_, std::move(*probe), std::move(stored));
                 }
                 PreparedParagraph* slot = prep_ && prep_->result ? prep_->result : claimed;
                 if (slot) {
@@ -349,29 +369,24 @@ private:
         return true;
     }
 
-    struct MemoProbe {
-        std::optional<std::uint64_t> key;
-        MemoEntry entry;  // the lookup's expectations, and what an insert stores
-    };
-
     std::uint32_t hook_bits() const {
         if (!hooks_) return 32;
         return 32 | 1 | (hooks_->font_at ? 2 : 0) | (hooks_->plain_range ? 4 : 0) |
                (hooks_->same_run ? 8 : 0) | (hooks_->run_key ? 16 : 0);
     }
 
-    // The memo key of paragraph i and what an entry must match; no key when the area is not
-    // memoised (its setup table is full) or the paragraph's run key cannot be had.
-    MemoProbe memo_probe(std::size_t i, std::size_t ps, std::size_t pe, const ParaSetup& setup,
-                         double line_width, double first_line_extra) {
-        MemoProbe p;
+    // The memo query of paragraph i; none when the area is not memoised (the memo's setup table
+    // is full) or the paragraph's run key cannot be had.
+    std::optional<MemoQuery> memo_query(std::size_t i, std::size_t ps, std::size_t pe,
+                                        const ParaSetup& setup, double line_width,
+                                        double first_line_extra) {
         if (!context_known_) {
-            const std::lock_guard<std::mutex> lock(memo_->mutex);
-            context_ = area_setup_index(memo_->contexts, attrs_, frame_);
+            context_ = memo_context(*memo_, attrs_, frame_);
             context_known_ = true;
         }
-        if (context_ == -2) return p;
-        MemoEntry& e = p.entry;
+        if (context_ == -2) return std::nullopt;
+        MemoQuery q;
+        MemoEntry& e = q.entry;
         e.text = text_.substr(ps, pe - ps);
         e.context = context_;
         e.continued_first = i == 0 && attrs_.continued;
@@ -383,93 +398,60 @@ private:
         if (hooks_ && hooks_->run_key) {
             AreaRunKey key;
             if (!hooks_->run_key(hooks_->base_offset + ps, hooks_->base_offset + pe, key))
-                return p;
+                return std::nullopt;
             e.run_key = std::move(key);
         }
-        std::string salt(reinterpret_cast<const char*>(&context_), sizeof context_);
-        salt += static_cast<char>(e.continued_first) + static_cast<char>(e.reaches_end * 2);
-        salt.append(reinterpret_cast<const char*>(&e.hook_bits), sizeof e.hook_bits);
-        salt.append(reinterpret_cast<const char*>(&line_width), sizeof line_width);
-        salt.append(reinterpret_cast<const char*>(&first_line_extra), sizeof first_line_extra);
-        p.key = text_hash(e.text) ^ text_hash(salt);
-        return p;
+        q.key = memo_key(e);
+        return q;
     }
 
-    bool memo_lookup(const MemoProbe& p, std::vector<ComposedLine>& lines, std::size_t i,
+    // The memo's lines for paragraph i, with what the stored breaking carried and counted.
+    bool memo_lookup(const MemoQuery& q, std::vector<ComposedLine>& lines, std::size_t i,
                      std::size_t ps, std::int32_t& consecutive) {
-        const std::lock_guard<std::mutex> lock(memo_->mutex);
-        ++memo_->lookups;
-        MemoStore& store = *memo_->store;
-        const auto it = store.entries.find(*p.key);
-        if (it == store.entries.end()) return false;
-        MemoEntry& e = it->second;
-        const MemoEntry& want = p.entry;
-        if (e.context != want.context || e.continued_first != want.continued_first ||
-            e.reaches_end != want.reaches_end || e.hook_bits != want.hook_bits ||
-            e.text != want.text || !(e.setup == want.setup) ||
-            (hooks_ && e.run_key != want.run_key) || !e.paragraph.prepared ||
-            e.paragraph.drop_cap ||
-            !same_bits(e.paragraph.line_width, want.paragraph.line_width) ||
-            !same_bits(e.paragraph.first_line_extra, want.paragraph.first_line_extra)) {
-            return false;
-        }
-        e.last_use = store.generation;
-        ++memo_->hits;
-        for (const PreparedLine& l : e.paragraph.lines) lines.push_back(prepared_to_line(i, ps, l));
-        soft_hyphens_.back() = e.paragraph.soft_hyphen;
-        consecutive = static_cast<std::int32_t>(e.paragraph.carried);
-        add_counters(breaking_, e.paragraph.counters);
+        const std::optional<PreparedParagraph> p = memo_find(*memo_, q, hooks_ != nullptr);
+        if (!p) return false;
+        for (const PreparedLine& l : p->lines) lines.push_back(prepared_to_line(i, ps, l));
+        soft_hyphens_.back() = p->soft_hyphen;
+        consecutive = static_cast<std::int32_t>(p->carried);
+        add_counters(breaking_, p->counters);
         return true;
     }
 
-    void memo_store(MemoProbe& p, PreparedParagraph stored) {
-        const std::lock_guard<std::mutex> lock(memo_->mutex);
-        MemoStore& store = *memo_->store;
-        if (store.total_bytes + p.entry.text.size() > kParaMemoByteBudget) return;
-        MemoEntry& e = p.entry;
-        e.paragraph = std::move(stored);
-        e.last_use = store.generation;
-        e.bytes = e.text.size();
-        auto [it, added] = store.entries.try_emplace(*p.key);
-        if (!added) store.total_bytes -= it->second.bytes;
-        store.total_bytes += e.bytes;
-        it->second = std::move(e);
-        ++memo_->inserts;
-        memo_->entries_snapshot = store.entries.size();
-        memo_->bytes_snapshot = store.total_bytes;
-    }
-
-    // The paragraph composed anyway, to compare with lines taken from the memo or the preparer;
-    // the walk's counters stay as they were.
-    std::vector<ComposedLine> compose_again(std::size_t i, std::size_t ps, std::size_t pe,
-                                            std::size_t composable, double line_width,
-                                            double first_line_extra, const DropCapRecord& drop,
-                                            bool tabbed) {
-        std::int32_t consecutive = 0;
+    // The paragraph composed anyway, to compare with what the memo or the preparer gave; the
+    // walk's counters and flags stay as they were.
+    Broken compose_again(std::size_t i, std::size_t ps, std::size_t pe, std::size_t composable,
+                         double line_width, double first_line_extra, const DropCapRecord& drop,
+                         bool tabbed) {
+        std::int32_t consecutive = 0;  // reuse happens only with nothing carried in
         const BreakingCounters kept = breaking_;
-        std::vector<ComposedLine> walked = break_one(i, ps, pe, composable, line_width,
-                                                     first_line_extra, drop, tabbed, consecutive);
+        const bool soft_kept = soft_hyphens_.back();
+        const CompositionCounters before = counters_of(breaking_);
+        Broken b;
+        b.lines = break_one(i, ps, pe, composable, line_width, first_line_extra, drop, tabbed,
+                            consecutive);
+        b.soft_hyphen = soft_hyphens_.back();
+        b.consecutive = consecutive;
+        b.counters = counter_growth(counters_of(breaking_), before);
         breaking_ = kept;
-        return walked;
+        soft_hyphens_.back() = soft_kept;
+        return b;
     }
 
-    void verify_memo(const std::vector<ComposedLine>& memo_lines,
-                     const std::vector<ComposedLine>& walked, std::size_t ps, std::size_t pe) {
-        const std::lock_guard<std::mutex> lock(memo_->mutex);
-        ++memo_->verified;
-        if (walked == memo_lines) return;
-        ++memo_->mismatched;
+    void verify_memo(const Broken& memo, const Broken& walked, std::size_t ps, std::size_t pe) {
+        const bool differed = !(walked == memo);
+        memo_count_verified(*memo_, differed);
+        if (!differed) return;
         const std::uint64_t base = hooks_ ? hooks_->base_offset : 0;
         std::fprintf(stderr,
                      "para-memo-verify: paragraph [%zu,%zu) of the story, the memo's lines (%zu) "
                      "differ from the walk's (%zu) \"%.*s\"\n",
                      static_cast<std::size_t>(base + ps), static_cast<std::size_t>(base + pe),
-                     memo_lines.size(), walked.size(), static_cast<int>(std::min<std::size_t>(60, pe - ps)),
-                     text_.c_str() + ps);
+                     memo.lines.size(), walked.lines.size(),
+                     static_cast<int>(std::min<std::size_t>(60, pe - ps)), text_.c_str() + ps);
     }
 
-    void verify_prepared(const std::vector<ComposedLine>& prepared,
-                         const std::vector<ComposedLine>& walked, std::size_t ps, std::size_t pe) {
+    void verify_prepared(const Broken& prepared, const Broken& walked, std::size_t ps,
+                         std::size_t pe) {
         g_prepared_verified.fetch_add(1, std::memory_order_relaxed);
         if (walked == prepared) return;
         g_prepared_differed.fetch_add(1, std::memory_order_relaxed);
@@ -478,7 +460,7 @@ private:
                      "(%zu) differ from the walk's (%zu) \"%.*s\"\n",
                      static_cast<std::size_t>(prep_->area_start + ps),
                      static_cast<std::size_t>(prep_->area_start + pe), prep_->area_index,
-                     prepared.size(), walked.size(),
+                     prepared.lines.size(), walked.lines.size(),
                      static_cast<int>(std::min<std::size_t>(60, pe - ps)), text_.c_str() + ps);
     }
 
@@ -540,21 +522,26 @@ private:
         c.measure_fn = &measure_;
         c.default_hyphen_width = default_hyphen_;
         compose_wrapped_area(c, 0, 0, 0);
-        WrapRecomposition again;
-        again.compose = [&c](double shift, double line_extra, double paragraph_extra) {
-            compose_wrapped_area(c, shift, line_extra, paragraph_extra);
-        };
-        again.lines = &c.lines;
+        // The wrap record keeps its overflow offset as a size_t: justification reads a copy
+        // kept current after every composition.
         std::uint64_t overflow = c.overflow_offset;
-        again.overflow_offset = &overflow;
-        again.first_baseline = &c.first_baseline;
-        // The overflow offset is read through a copy kept current after each composition.
-        const auto compose = again.compose;
-        again.compose = [&](double s, double e, double q) {
-            compose(s, e, q);
+        WrapRecomposition again;
+        again.compose = [&c, &overflow](double shift, double line_extra, double paragraph_extra) {
+            compose_wrapped_area(c, shift, line_extra, paragraph_extra);
             overflow = c.overflow_offset;
         };
+        again.lines = &c.lines;
+        again.overflow_offset = &overflow;
+        again.first_baseline = &c.first_baseline;
         result.vertical_justification = justify_wrapped_area(again, attrs_, box_);
+        if (prep_) {
+            // Lines beside obstacles depend on where the bottom lies in ways the baselines do
+            // not tell: the result holds for this bottom only.
+            const double bottom = c.bottom;
+            prep_->fit_low = std::max(prep_->fit_low, bottom);
+            prep_->fit_high = std::min(
+                prep_->fit_high, std::nextafter(bottom, std::numeric_limits<double>::infinity()));
+        }
 
         setups_.assign(c.setups.begin(), c.setups.end());
         drops_ = c.drop_caps;

@@ -194,3 +194,24 @@ TEST(AreaComposerFeatures, GridCharactersFoundRunByRun) {
 }
 
 }  // namespace svgscene
+
+namespace svgscene {
+
+TEST(AreaComposerFeatures, FitInterval) {
+    // Baselines 8, 20, 32, ...: in a 30-high area two fit and the third overflows.
+    ParaPrepIO link;
+    (void)compose("aaaa bbbb cccc dddd", base(), {0, 0, 30, 30}, &link);
+    EXPECT_DOUBLE_EQ(link.fit_low, 20);
+    EXPECT_DOUBLE_EQ(link.fit_high, 32);
+
+    // Beside an obstacle the result holds for this bottom only.
+    AreaAttrs wrapped = base();
+    wrapped.wrap_shapes = {{0, 0, 10, 10}};
+    ParaPrepIO wrap_link;
+    (void)compose("aaaa bbbb", wrapped, {0, 0, 100, 30}, &wrap_link);
+    EXPECT_DOUBLE_EQ(wrap_link.fit_low, 30.01);
+    EXPECT_GT(wrap_link.fit_high, 30.01);
+    EXPECT_LT(wrap_link.fit_high, 30.0100001);
+}
+
+}  // namespace svgscene

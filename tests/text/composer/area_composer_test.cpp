@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <random>
 #include <thread>
 
 #include "text/composer/composer_switches.h"
+#include "text/composer/vertical_composer.h"
 #include "text/story/width_estimate.h"
 
 namespace svgscene {
@@ -259,6 +263,110 @@ TEST(AreaComposerThreads, OneMemoSharedByConcurrentCompositions) {
     for (const AreaReflow& r : results) EXPECT_EQ(r, expected);
     EXPECT_EQ(memo.lookups, 4u * 20u * 3u);
     EXPECT_GT(memo.hits, 0u);
+}
+
+}  // namespace svgscene
+
+namespace svgscene {
+
+// Random texts over chains of random areas: every area makes progress, lines follow one another,
+// and what lies between one line's text and the next line is only breaking space or line feeds,
+// so no text is lost between lines or between areas.
+TEST(AreaComposerModel, ChainsOfAreasLoseNoText) {
+    std::mt19937 rng(2034);
+    const char* words[] = {"a", "bb", "ccc", "dddd", "eeeee", "ffffffffffff", "gg-hh", "x\xC2\xADy"};
+    const char* aligns[] = {"l", "c", "r", "jl", "jc", "jr", "ja"};
+    for (int round = 0; round < 150; ++round) {
+        std::string text;
+        const int paragraphs = 1 + static_cast<int>(rng() % 5);
+        std::vector<AreaParaOverride> overrides;
+        for (int p = 0; p < paragraphs; ++p) {
+            const int count = static_cast<int>(rng() % 25);
+            for (int w = 0; w < count; ++w) {
+                if (w) text += rng() % 10 == 0 ? "  " : " ";
+                text += words[rng() % std::size(words)];
+            }
+            if (p + 1 < paragraphs) text += '\n';
+            AreaParaOverride o;
+            o.align = aligns[rng() % std::size(aligns)];
+            o.paragraph_composer = rng() % 2 == 0;
+            o.hyphenate = rng() % 2 == 0;
+            o.keep_together = rng() % 3 == 0;
+            o.keep_with_next = static_cast<std::int32_t>(rng() % 2);
+            o.word_spacing_min = 80;
+            o.word_spacing_max = 150;
+            overrides.push_back(o);
+        }
+        auto shared = std::make_shared<const std::vector<AreaParaOverride>>(overrides);
+        std::size_t offset = 0;
+        std::uint64_t paragraph = 0;
+        for (int area = 0; offset < text.size() || area == 0; ++area) {
+            ASSERT_LT(area, 400) << "no progress, round " << round;
+            Area a;
+            a.frame = {0, 0, 20.0 + static_cast<double>(rng() % 200),
+                       14.0 + static_cast<double>(rng() % 80)};
+            a.attrs.valign = rng() % 4 == 0 ? "justify" : "top";
+            a.attrs.shared_para_overrides = shared;
+            a.attrs.para_override_base = paragraph;
+            a.attrs.continued = offset > 0 && text[offset - 1] != '\n';
+            const std::string rest = text.substr(offset);
+            const AreaReflow r = a.run(rest);
+            std::size_t expected = 0;
+            for (const AreaTspan& line : r.lines) {
+                if (r.placeholder) break;
+                ASSERT_GE(line.text_start, expected) << round;
+                for (std::size_t k = expected; k < line.text_start; ++k)
+                    ASSERT_TRUE(rest[k] == ' ' || rest[k] == '\n') << round << " byte " << k;
+                ASSERT_LE(line.text_end, rest.size());
+                expected = line.next_start;
+            }
+            if (!r.overflowed) break;
+            ASSERT_GT(r.overflow_offset, 0u) << "round " << round << " area " << area;
+            for (std::size_t k = expected; k < r.overflow_offset; ++k)
+                ASSERT_TRUE(rest[k] == ' ' || rest[k] == '\n') << round;
+            paragraph += static_cast<std::uint64_t>(
+                std::count(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(r.overflow_offset), '\n'));
+            offset += r.overflow_offset;
+        }
+    }
+}
+
+}  // namespace svgscene
+
+namespace svgscene {
+
+// Values no document should hold still compose to a result: no crash, no endless walk.
+TEST(AreaComposerModel, HostileGeometryAndSizes) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        AreaFrame frame;
+        double size;
+        double leading;
+        double inset;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0, nan, nan}, 10, 12, 0},   {{0, 0, 100, inf}, 10, 12, 0},
+        {{0, 0, -50, -50}, 10, 12, 0},   {{0, 0, 100, 100}, 0, 12, 0},
+        {{0, 0, 100, 100}, -8, -12, 0},  {{0, 0, 100, 100}, nan, nan, 0},
+        {{0, 0, 100, 100}, 10, 12, 500}, {{nan, nan, 100, 100}, 10, 0, nan},
+    };
+    for (const Case& c : cases) {
+        for (const bool vertical : {false, true}) {
+            Area a;
+            a.frame = c.frame;
+            a.attrs.font.size = c.size;
+            a.attrs.leading = c.leading;
+            a.attrs.inset_top = a.attrs.inset_left = c.inset;
+            a.attrs.valign = "justify";
+            const std::string text = "aaa bbb\nccc ddd eee fff\n\nggg";
+            const AreaReflow r =
+                vertical ? reflow_area_vertical(text, a.frame, a.attrs, a.measure, nullptr)
+                         : a.run(text);
+            EXPECT_FALSE(r.lines.empty());
+            EXPECT_LE(r.overflow_offset, text.size());
+        }
+    }
 }
 
 }  // namespace svgscene
