@@ -20,6 +20,7 @@
 #include "projection/spreads/page_chrome.h"
 #include "projection/spreads/project_options.h"
 #include "projection/spreads/spread_placement.h"
+#include "projection/spreads/story_layout_scheduler.h"
 #include "svgscene/core/node.h"
 #include "text/shaping/area_font.h"
 
@@ -104,6 +105,10 @@ public:
     // false, with nothing written, when the element is not a graphic.
     bool project_loose_graphic(DocModel& model, const PageItemModel& item, const std::string& indent,
                                std::string& out);
+    // The text of a text frame: its decoration groups and one `text` element with a line
+    // tspan per composed line (projection/text/story_text.cpp). A frame whose story has no
+    // layout writes nothing and counts as unresolved.
+    void project_text(DocModel& model, const TextFrameModel& frame, const std::string& indent, std::string& out);
     // An EPS text item as one locked `text` element; false, with nothing written, when the
     // item holds no valid EPS text record.
     bool project_eps_text(DocModel& model, const PageItemModel& item, const std::string& indent,
@@ -146,12 +151,30 @@ public:
     void project_invisibles(const FrameLayout& frame, const StoryLayout& story,
                             const TextPreferences& preferences, const Mat2x3& matrix,
                             const std::string& indent, std::string& out);
-    // The text measuring function every layout and text writer uses: the installed one, else
-    // the font-free estimate.
-    [[nodiscard]] svgscene::AreaMeasureFn area_measure() const;
-    void set_area_measure(svgscene::AreaMeasureFn fn) { measure_ = std::move(fn); }
-    // Lays out every story that has none yet (the text layout driver fills this in).
+    // Story layouts (story_layout_scheduler.cpp). ensure_text_layouts lays out every story
+    // whose layout key moved, on worker threads, and commits them in story order; once per run.
     void ensure_text_layouts(DocModel& model);
+    // The committed, complete layout of a story (a child projector asks its parent first);
+    // null when there is none.
+    [[nodiscard]] const StoryLayout* story_layout(const std::string& story_self) const;
+    // Commits a layout made elsewhere (a caller that composed it, a test) for its story_self,
+    // with its frames in the frame-to-story map.
+    void set_story_layout(StoryLayout layout);
+    // The installed measuring function, or the width estimate when none is installed.
+    [[nodiscard]] svgscene::AreaMeasureFn area_measure() const;
+    // Installs the measuring function and drops every layout made with the previous one.
+    void set_area_measure(svgscene::AreaMeasureFn function);
+    // Called with (frames done, frames in all) while stories are laid out; may be called from
+    // worker threads. Empty: no report.
+    void set_progress_hook(std::function<void(std::uint64_t, std::uint64_t)> hook) {
+        progress_hook = std::move(hook);
+    }
+    // The first placement, in story-Self order, whose anchor id is `self`; null for an empty
+    // Self or none. story_of_anchored_object gives the story holding it ("" for none).
+    [[nodiscard]] const AnchoredPlacement* anchored_placement(const std::string& self) const;
+    [[nodiscard]] std::string story_of_anchored_object(const std::string& self) const;
+    // The story of each frame of every committed layout.
+    [[nodiscard]] const std::map<std::string, std::string>& frame_story_map() const { return frame_stories; }
     void ensure_previews(DocModel& model);
 
     // The document's long-document tables (projection/long_documents/): each read on first use
@@ -197,12 +220,28 @@ public:
     std::size_t spread_begin = 0;
     std::size_t spread_end = 0;
     ProxyProjector* parent_projector = nullptr;
+
+    // Story-layout state: read by the text writers and the write-back, written only by the
+    // thread that projects.
+    std::function<void(std::uint64_t done, std::uint64_t total)> progress_hook;
+    svgscene::AreaMeasureFn measure;
+    std::map<std::string, StoryLayout> committed_layouts;
+    std::map<std::string, std::uint64_t> layout_keys;
+    std::map<std::string, std::uint64_t> context_keys;
+    std::map<std::string, std::shared_ptr<StyleMemo>> style_memos;
+    std::map<std::string, std::shared_ptr<svgscene::AreaParaMemo>> para_memos;
+    bool para_memo_enabled = story_para_memo_enabled();
+    std::map<std::string, std::uint64_t> layout_stamps;
+    std::uint64_t stamp_counter = 0;
+    std::map<std::string, StoryThreadEntry> thread_geometry;
+    std::map<std::string, std::string> frame_stories;
+    // How one story is laid out: the layout driver, unless a test puts a stand-in here.
+    StoryLayoutPass story_layout_pass = driver_layout_pass();
     TransparencyPreferenceCache transparency_cache;
     PageChromeCache page_chrome_cache;
 
 private:
     ProjectOptions options_;
-    svgscene::AreaMeasureFn measure_;
     ProjectionStats stats_;
     std::set<std::string> stubs_;
     SpreadOffsets spread_offsets_;
@@ -212,6 +251,9 @@ private:
     std::string current_grid_clip_;
     bool projecting_ = false;
     bool layouts_ensured_ = false;
+    // The Selfs ensure_text_layouts lays out alone while one spread is projected by itself;
+    // empty outside that mode, or when some focus story holds cross-references or links.
+    [[nodiscard]] std::set<std::string> focus_stories(DocModel& model);
     std::map<std::tuple<std::int32_t, std::uint64_t, double, double, double, double>, bool> overlap_memo_;
     // Made by the first long-document lookup; shared_ptr, so that this header needs only the name.
     std::shared_ptr<LongDocumentTables> long_document_tables_;

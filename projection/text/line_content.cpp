@@ -188,8 +188,8 @@ void glyph_line(std::string& out, const LayoutLine& line, const LineSource& sour
 
 void append_justification_attrs(std::string& tag, const LayoutLine& line, const ResolvedTextAttrs& base) {
     svgscene::AreaTspan justified;
-    justified.word_spacing_extra = line.extra_per_space;
-    justified.letter_spacing_extra = line.extra_letter_spacing;
+    justified.word_spacing_extra = line.word_space_adjust;
+    justified.letter_spacing_extra = line.letter_space_adjust;
     justified.glyph_scale = line.glyph_scale;
     const svgscene::AreaFont font = base.area_font();
     const std::string word = svgscene::format_word_spacing(justified, font);

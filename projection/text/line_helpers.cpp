@@ -287,7 +287,7 @@ std::string list_marker_tspan(const LayoutLine& line, const ResolvedTextAttrs& b
     const ListMarker& marker = *line.list_marker;
     std::string tag = "<tspan";
     append_svg_attr(tag, "x", number_text(line.list_marker_x));
-    if (!line.list_marker_anchor.empty()) append_svg_attr(tag, "text-anchor", line.list_marker_anchor);
+    if (!line.marker_anchor.empty()) append_svg_attr(tag, "text-anchor", line.marker_anchor);
     const std::string style = run_style_delta(marker.attrs, base);
     if (!style.empty()) append_svg_attr(tag, "style", style);
     append_run_annotation_delta(tag, marker.attrs, base);
@@ -313,6 +313,10 @@ void append_space_run(std::string& out, std::uint64_t run_start, std::uint64_t a
 }
 
 std::string first_baseline_kind(const std::string& setting) {
+    // The story layout keeps the keyword itself; a table cell hands the IDML value.
+    static const char* const kKeywords[] = {"ascent", "cap", "leading", "embox", "xheight", "fixed"};
+    for (const char* keyword : kKeywords)
+        if (setting == keyword) return setting;
     if (setting.empty() || setting == "AscentOffset") return "ascent";
     if (setting == "CapHeight") return "cap";
     if (setting == "LeadingOffset") return "leading";

@@ -115,7 +115,7 @@ void append_space_run(std::string& out, std::uint64_t run_start, std::uint64_t a
                       const ResolvedTextAttrs& base);
 
 // The keyword of a FirstBaselineOffset value ("ascent", "cap", "leading", "embox", "xheight",
-// "fixed"; "ascent" for an empty value), empty for any other value.
+// "fixed"; "ascent" for an empty value), a keyword itself, empty for any other value.
 [[nodiscard]] std::string first_baseline_kind(const std::string& setting);
 // `data-ovra-firstbaseline` and `data-ovra-firstbaseline-min` for a FirstBaselineOffset value
 // and its minimum: "fixed:" and the value for a fixed offset, else the keyword and the minimum

@@ -14,7 +14,6 @@
 #include "projection/text/line_helpers.h"
 #include "projection/text/table_paint.h"
 #include "text/layout/story_layout.h"
-#include "text/story/width_estimate.h"
 
 namespace idml::proxy {
 
@@ -47,10 +46,6 @@ bool marker_size(const TableCellLayout& cell, double& s, double& m) {
 }
 
 }  // namespace
-
-svgscene::AreaMeasureFn ProxyProjector::area_measure() const {
-    return measure_ ? measure_ : estimate_area_measure();
-}
 
 void ProxyProjector::project_frame_tables(const FrameLayout& frame, const StoryLayout& story,
                                           DocModel& model, const Mat2x3& matrix,

@@ -159,15 +159,13 @@ struct LayoutLine {
     std::vector<TabSegment> tab_segments;
 
     // What the projection draws beyond the runs.
-    double extra_letter_spacing = 0;
     bool has_decorations = false;
     bool drop_soft_hyphens = false;
     bool statistics = false;
     std::vector<PositionedGlyph> glyphs;
     std::vector<GlyphDisplacement> displacements;  // ordered by offset
     std::vector<AnnotationItem> annotations;
-    double list_marker_x = 0;
-    std::string list_marker_anchor;
+    double list_marker_x = 0;  // where the list marker is drawn; aligned by marker_anchor
 
     [[nodiscard]] double top() const { return baseline - 0.8 * (size > 0 ? size : 0); }
     [[nodiscard]] double bottom() const { return top() + height; }

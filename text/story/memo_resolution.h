@@ -1,7 +1,7 @@
 #pragma once
-// Paragraph and run resolution through the thread's installed style memo: a range resolved
-// once while the memo is installed is answered from it again. Used by the story layout passes,
-// which install a memo around their work on one story.
+// Paragraph and run resolution through a style memo: a formatting context resolved once while
+// the memo lives is answered from it again. Used by the story runs resolution and the story
+// layout passes, which install a memo around their work on one story.
 
 #include <string>
 
@@ -10,6 +10,8 @@
 #include "text/story/resolved_text_attrs.h"
 
 namespace idml::proxy {
+
+struct StyleMemo;
 
 // Through the installed memo when it is bound to this model and the paragraph's story part;
 // otherwise resolved directly.
@@ -20,5 +22,17 @@ namespace idml::proxy {
 [[nodiscard]] ResolvedTextAttrs memo_text_attrs(DocModel& model, const PartNodeRef& paragraph,
                                                 const PartNodeRef& character,
                                                 const std::string& extra_style = {});
+
+// Through `memo`, which is bound to the model and primed. With `use` false nothing is looked up
+// in or stored into its caches (its preferences and font plans still serve). Node ids are in
+// the memo's story part (0 for none); `missed` is set when the answer was computed.
+[[nodiscard]] ResolvedTextAttrs resolve_run_through(StyleMemo& memo, bool use,
+                                                    std::uint64_t paragraph,
+                                                    std::uint64_t character,
+                                                    const std::string& extra_style, bool& missed);
+[[nodiscard]] ResolvedParaAttrs resolve_paragraph_through(StyleMemo& memo, bool use,
+                                                          std::uint64_t paragraph,
+                                                          std::uint64_t character, double size,
+                                                          bool& missed);
 
 }  // namespace idml::proxy

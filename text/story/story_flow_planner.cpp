@@ -8,7 +8,7 @@
 #include "idml/model/doc_model.h"
 #include "idml/model/story_frames.h"
 #include "text/composer/run_list_composer.h"
-#include "text/layout/block_runs.h"
+#include "text/layout/story_runs.h"
 #include "text/layout/cell_pages.h"
 #include "text/story/flat_blocks.h"
 #include "text/story/list_markers.h"
@@ -105,7 +105,8 @@ StoryFlowSetup StoryFlowBuilder::build(DocModel& model, const StoryModel& story,
         } else {
             fb.run_begin = resolved.size();
             fb.paragraph_begin = paragraphs->size();
-            resolve_block_runs(model, story.part, block, paragraphs->size(), *paragraphs, resolved);
+            resolve_story_runs(model, story.part, block.paragraphs, paragraphs->size(), *paragraphs,
+                               resolved, nullptr, true, nullptr);
             fb.run_end = resolved.size();
         }
         probe.blocks_.push_back(fb);

@@ -2,6 +2,7 @@
 #include "text/story/style_memo.h"
 
 #include "text/story/composite_fonts.h"
+#include "text/story/story_xml.h"
 
 namespace idml::proxy {
 
@@ -19,6 +20,8 @@ void StyleMemo::rebind(DocModel* to_model, std::int32_t to_story_part) {
     primed = false;
     text_preferences = TextPreferences{};
     font_plans.clear();
+    node_keys.clear();
+    signature_keys.clear();
     run_attrs.clear();
     para_attrs.clear();
     plans_by_family.clear();
@@ -32,6 +35,23 @@ void StyleMemo::prime() {
     text_preferences = read_text_preference(*model);
     font_plans = idml::proxy::composite_font_plans(*model);
     primed = true;
+}
+
+std::uint64_t StyleMemo::context_key(std::uint64_t node) {
+    if (node == 0 || !model) return 0;
+    if (const auto it = node_keys.find(node); it != node_keys.end()) return it->second;
+    const svgscene::Node* element = model->resolve({story_part, node});
+    if (!element) return 0;
+    // Built from each attribute's current text: an edited attribute keeps its source bytes
+    // beside its new value, and a key from those bytes would answer the old formatting.
+    std::string signature = "<" + element->name;
+    for (const svgscene::Attribute& attribute : element->attrs) attribute.write_xml(signature);
+    signature += ">";
+    if (const svgscene::Node* properties = child_by_tag(element, "Properties"))
+        properties->write_xml(signature);
+    const auto known = signature_keys.emplace(std::move(signature), signature_keys.size() + 1);
+    node_keys.emplace(node, known.first->second);
+    return known.first->second;
 }
 
 StyleMemo* installed_style_memo() { return t_installed; }
@@ -68,7 +88,7 @@ StyleMemoScope::StyleMemoScope(DocModel& model, std::int32_t story_part) {
         own_ = std::make_unique<StyleMemo>();
         memo = own_.get();
     }
-    if (memo->bound_to(&model, story_part)) memo->run_attrs.clear();
+    if (memo->bound_to(&model, story_part)) memo->node_keys.clear();
     else memo->rebind(&model, story_part);
     t_installed = memo;
     installed_ = true;

@@ -51,31 +51,30 @@ private:
     }
 };
 
-// The ranges (and extra style) one run was resolved for.
+// A run's resolution by the formatting contexts of its paragraph and run elements (see
+// StyleMemo::context_key) and the extra style a span applied.
 struct RunAttrsKey {
-    PartNodeRef paragraph;
-    PartNodeRef character;
+    std::uint64_t paragraph = 0;
+    std::uint64_t character = 0;
     std::string extra_style;
     friend bool operator<(const RunAttrsKey& a, const RunAttrsKey& b) {
-        return std::tie(a.paragraph.part, a.paragraph.node, a.character.part, a.character.node,
-                        a.extra_style) < std::tie(b.paragraph.part, b.paragraph.node,
-                                                  b.character.part, b.character.node,
-                                                  b.extra_style);
+        return std::tie(a.paragraph, a.character, a.extra_style) <
+               std::tie(b.paragraph, b.character, b.extra_style);
     }
 };
 
-// The ranges and first-character size one paragraph was resolved for; the size is compared by
-// its bits so that even a NaN keeps the map's order sound.
+// A paragraph's resolution by the contexts of its element and first run and its first
+// character's size; the size is compared by its bits so that even a NaN keeps the map's order
+// sound.
 struct ParaAttrsKey {
-    PartNodeRef paragraph;
-    PartNodeRef character;
+    std::uint64_t paragraph = 0;
+    std::uint64_t character = 0;
     std::uint64_t size_bits = 0;
-    ParaAttrsKey(const PartNodeRef& p, const PartNodeRef& c, double size)
+    ParaAttrsKey(std::uint64_t p, std::uint64_t c, double size)
         : paragraph(p), character(c), size_bits(std::bit_cast<std::uint64_t>(size)) {}
     friend bool operator<(const ParaAttrsKey& a, const ParaAttrsKey& b) {
-        return std::tie(a.paragraph.part, a.paragraph.node, a.character.part, a.character.node,
-                        a.size_bits) < std::tie(b.paragraph.part, b.paragraph.node,
-                                                b.character.part, b.character.node, b.size_bits);
+        return std::tie(a.paragraph, a.character, a.size_bits) <
+               std::tie(b.paragraph, b.character, b.size_bits);
     }
 };
 
@@ -98,9 +97,12 @@ struct StyleMemo {
     // at the same address for its own.
     std::uint64_t model_serial = 0;
 
-    // The six caches. The first holds answers about this story's ranges and is emptied each
-    // time the memo is installed again for the same story; the other four keep style answers
-    // for as long as the binding lasts.
+    // The caches. `node_keys` holds answers about this story's elements and is emptied each
+    // time the memo is installed again for the same story (after an edit a node id may name a
+    // changed element); the others are keyed by content and keep their answers for as long as
+    // the binding lasts.
+    std::map<std::uint64_t, std::uint64_t> node_keys;        // element node id -> context key
+    std::map<std::string, std::uint64_t> signature_keys;     // context signature -> context key
     std::map<RunAttrsKey, ResolvedTextAttrs> run_attrs;
     std::map<ParaAttrsKey, ResolvedParaAttrs> para_attrs;
     // Filled by lookups through a const memo, which only ever serves its own thread.
@@ -108,6 +110,11 @@ struct StyleMemo {
     std::map<std::string, bool> grep_checks;  // expression -> compiles
     GenerationMap<HandleKey, TextFrameOptions> frame_options;
     GenerationMap<HandleKey, StoryModel> frame_stories;
+
+    // The context key of an element of the bound story part: elements whose start tags (their
+    // attributes as they stand now, edits included) and Properties children read the same share
+    // one key, so they share one resolution. 0 for id 0 or an element that cannot be found.
+    [[nodiscard]] std::uint64_t context_key(std::uint64_t node);
 
     // Binds to (model, story part) and forgets everything else.
     void rebind(DocModel* to_model, std::int32_t to_story_part);

@@ -322,7 +322,7 @@ TEST(LineForms, JustificationAndFirstBaseline) {
     w.text = "ab";
     w.runs = {run_of(w.text)};
     LayoutLine line = line_over(w.text);
-    line.extra_per_space = 1.23456;
+    line.word_space_adjust = 1.23456;
     line.glyph_scale = 0.98;
     const std::string out = w.write(line);
     EXPECT_NE(out.find(R"( word-spacing="1.235" data-ovra-hscale="98">)"), std::string::npos) << out;

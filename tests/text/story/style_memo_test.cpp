@@ -76,8 +76,9 @@ TEST(StyleMemo, DefaultsAndRebind) {
     EXPECT_TRUE(memo.primed);
     EXPECT_EQ(memo.text_preferences.superscript_size, 70);
     ASSERT_EQ(memo.font_plans.size(), 1u);
-    memo.para_attrs.emplace(idml::proxy::ParaAttrsKey(d.ref("ap"), {}, 12),
-                            idml::proxy::ResolvedParaAttrs{});
+    memo.para_attrs.emplace(idml::proxy::ParaAttrsKey(1, 0, 12), idml::proxy::ResolvedParaAttrs{});
+    memo.node_keys[d.ref("ap").node] = 1;
+    memo.signature_keys["<ParagraphStyleRange>"] = 1;
     memo.grep_checks["("] = false;
     memo.frame_options.store(7, {d.ref("ap")}, idml::TextFrameOptions{});
 
@@ -86,6 +87,7 @@ TEST(StyleMemo, DefaultsAndRebind) {
     EXPECT_EQ(memo.text_preferences.superscript_size, 58.3);
     EXPECT_TRUE(memo.font_plans.empty());
     EXPECT_TRUE(memo.para_attrs.empty());
+    EXPECT_TRUE(memo.node_keys.empty() && memo.signature_keys.empty());
     EXPECT_TRUE(memo.grep_checks.empty());
     EXPECT_TRUE(memo.frame_options.entries.empty());
     EXPECT_EQ(memo.frame_options.generation, 0u);
@@ -124,19 +126,22 @@ TEST(StyleMemo, InstallingOwnDesignatedAndOccupiedSlots) {
             StyleMemoScope scope(*d.model, u1);
             ASSERT_EQ(idml::proxy::installed_style_memo(), &shared);
             shared.prime();
-            shared.run_attrs[{d.ref("ap"), d.ref("a1"), ""}] = {};
-            shared.para_attrs.emplace(idml::proxy::ParaAttrsKey(d.ref("ap"), {}, 12),
+            shared.node_keys[d.ref("ap").node] = 1;
+            shared.run_attrs[{1, 2, ""}] = {};
+            shared.para_attrs.emplace(idml::proxy::ParaAttrsKey(1, 0, 12),
                                       idml::proxy::ResolvedParaAttrs{});
             shared.grep_checks["x"] = true;
         }
         EXPECT_EQ(idml::proxy::installed_style_memo(), nullptr);
         EXPECT_TRUE(shared.bound_to(d.model.get(), u1));  // the lender keeps its memo
         {
-            // The same story again: only the first cache starts over.
+            // The same story again: only the element keys start over; the answers are keyed
+            // by content and stay.
             StyleMemoScope again(*d.model, u1);
             EXPECT_TRUE(shared.primed);
             EXPECT_EQ(shared.font_plans.size(), 1u);
-            EXPECT_TRUE(shared.run_attrs.empty());
+            EXPECT_TRUE(shared.node_keys.empty());
+            EXPECT_EQ(shared.run_attrs.size(), 1u);
             EXPECT_EQ(shared.para_attrs.size(), 1u);
             EXPECT_EQ(shared.grep_checks.size(), 1u);
         }

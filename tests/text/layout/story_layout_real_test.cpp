@@ -1,0 +1,217 @@
+// The story layout driver over the real documents with the shaping measure: every story lays out
+// keeping the record invariants (or has no frame), linked and threaded frames hold their lines
+// in thread order, column balancing of the edito and of one-column frames, the layout queries
+// answer on real layouts, and eight threads lay the same stories out as one.
+#include "text/layout/story_layout_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <thread>
+
+#include "idml/model/doc_model.h"
+#include "idml/model/story_frames.h"
+#include "idml/package/package_scene.h"
+#include "tests/gfx/font_test_config.h"
+#include "tests/support/temp_dir.h"
+#include "tests/text/layout/story_layout_invariants.h"
+#include "text/shaping/area_measuring.h"
+#include "text/shaping/text_engine.h"
+#include "text/layout/layout_contexts.h"
+#include "text/story/paragraph_starts.h"
+#include "text/story/story_layout_queries.h"
+#include "text/story/style_memo.h"
+
+namespace {
+
+using idml::proxy::StoryLayout;
+
+class StoryLayoutReal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qv::test::use_test_fontconfig();
+        engine = std::make_unique<svgscene::TextEngine>();
+        ASSERT_TRUE(engine->is_usable());
+        measure = svgscene::area_measure_with(engine.get());
+    }
+
+    struct Opened {
+        std::unique_ptr<idml::PackageScene> package;
+        std::unique_ptr<idml::DocModel> model;
+    };
+    static std::optional<Opened> open(const std::string& file) {
+        const std::string dir = qv::test::real_idml_dir();
+        if (dir.empty() || !std::filesystem::exists(dir + "/" + file)) return std::nullopt;
+        Opened opened;
+        opened.package = std::make_unique<idml::PackageScene>();
+        if (!opened.package->load(qv::test::read_file(dir + "/" + file)).ok) return std::nullopt;
+        opened.model = std::make_unique<idml::DocModel>(opened.package.get());
+        return opened;
+    }
+    StoryLayout lay_out(idml::DocModel& model, const idml::StoryModel& story) {
+        return idml::proxy::layout_story(model, story, measure, true, nullptr);
+    }
+
+    std::unique_ptr<svgscene::TextEngine> engine;
+    svgscene::AreaMeasureFn measure;
+};
+
+}  // namespace
+
+TEST_F(StoryLayoutReal, EveryStoryOfEveryDocumentLaysOut) {
+    const std::string dir = qv::test::real_idml_dir();
+    if (dir.empty()) GTEST_SKIP() << "no real documents here";
+    std::size_t composed = 0;
+    std::vector<std::string> frameless;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".idml") continue;
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        auto opened = open(name);
+        if (!opened) continue;
+        for (const idml::StoryModel& story : opened->model->stories()) {
+            const StoryLayout layout = lay_out(*opened->model, story);
+            SCOPED_TRACE(layout.story_self);
+            if (!layout.composed) {
+                EXPECT_TRUE(idml::StoryFrames::of_story(story).areas.empty());
+                frameless.push_back(name + " " + story.attr("Self"));
+                continue;
+            }
+            ++composed;
+            qv::test::expect_layout_invariants(layout);
+            // The queries answer on the layout: each frame's text locates back to that frame.
+            for (std::size_t f = 0; f < layout.frames.size(); ++f) {
+                const auto& frame = layout.frames[f];
+                if (frame.lines.empty()) continue;
+                const idml::proxy::StoryPosition at =
+                    idml::proxy::locate_story_offset(*opened->model, layout, frame.text_start);
+                EXPECT_TRUE(at.ok);
+                EXPECT_EQ(at.frame, f) << frame.frame_self;
+                idml::proxy::FrameText text{frame.text_start, frame.frame_text, {}};
+                (void)idml::proxy::frame_para_overrides(layout, text, false);
+            }
+        }
+    }
+    EXPECT_GT(composed, 50u);
+    // The stories without frames, for the record.
+    for (const std::string& story : frameless) std::cout << "no frame: " << story << "\n";
+}
+
+TEST_F(StoryLayoutReal, LinkedFramesOfOneStoryHoldTheirLinesInThreadOrder) {
+    for (const char* file : {"PhilippePerret__IDML-APGenerator__doc-A4-textframes-linked.idml",
+                             "PhilippePerret__IDML-APGenerator__C01_04.idml"}) {
+        SCOPED_TRACE(file);
+        auto opened = open(file);
+        if (!opened) GTEST_SKIP() << "no real documents here";
+        std::size_t threaded = 0;
+        for (const idml::StoryModel& story : opened->model->stories()) {
+            const StoryLayout layout = lay_out(*opened->model, story);
+            if (!layout.composed) continue;
+            qv::test::expect_layout_invariants(layout);
+            qv::test::expect_thread_order(layout);
+            if (layout.frames.size() > 1) ++threaded;
+            if (std::string(file).find("linked") != std::string::npos && layout.frames.size() > 1) {
+                EXPECT_EQ(layout.frames.size(), 8u);
+            }
+        }
+        EXPECT_GE(threaded, 1u);
+    }
+}
+
+TEST_F(StoryLayoutReal, TheEditosTwoColumnsAreBalancedOrCountedAsSkipped) {
+    auto opened = open("Starou__SimpleIDML__magazineA-edito.idml");
+    if (!opened) GTEST_SKIP() << "no real documents here";
+    const idml::StoryModel story = opened->model->story_by_self("u11b");
+    const StoryLayout layout = lay_out(*opened->model, story);
+    ASSERT_TRUE(layout.composed);
+    qv::test::expect_layout_invariants(layout);
+    ASSERT_EQ(layout.frames.size(), 1u);
+    ASSERT_EQ(layout.frames[0].columns.size(), 2u);
+    if (layout.text.empty()) {
+        // The story's paragraphs stand inside a story-level XMLElement, which flattening does
+        // not read: with no line there is nothing to balance and nothing is refused.
+        EXPECT_EQ(layout.balanced_frames, 0u);
+        EXPECT_EQ(layout.balance_skipped, 0u);
+        return;
+    }
+    if (layout.overset) {
+        EXPECT_EQ(layout.balanced_frames, 0u);
+        EXPECT_EQ(layout.balance_skipped, 1u);
+        return;
+    }
+    EXPECT_EQ(layout.balanced_frames, 1u);
+    std::set<std::uint32_t> columns;
+    for (const auto& line : layout.frames[0].lines) columns.insert(line.column);
+    EXPECT_EQ(columns.size(), 2u);
+}
+
+TEST_F(StoryLayoutReal, OneColumnFramesThatAskForBalanceAreNoCandidates) {
+    auto opened = open("PhilippePerret__IDML-APGenerator__Wholesale_Catalog_Template.idml");
+    if (!opened) GTEST_SKIP() << "no real documents here";
+    for (const idml::StoryModel& story : opened->model->stories()) {
+        const StoryLayout layout = lay_out(*opened->model, story);
+        if (!layout.composed) continue;
+        EXPECT_EQ(layout.balanced_frames, 0u) << layout.story_self;
+        EXPECT_EQ(layout.balance_skipped, 0u) << layout.story_self;
+    }
+}
+
+namespace {
+
+// The fields of two layouts that must agree exactly.
+void expect_same_layout(const StoryLayout& a, const StoryLayout& b) {
+    EXPECT_EQ(a.composed, b.composed);
+    EXPECT_EQ(a.text, b.text);
+    EXPECT_EQ(a.run_starts, b.run_starts);
+    EXPECT_EQ(a.cells, b.cells);
+    EXPECT_EQ(a.cell_spans, b.cell_spans);
+    EXPECT_EQ(a.cell_first_line, b.cell_first_line);
+    EXPECT_EQ(a.overset, b.overset);
+    ASSERT_EQ(a.frames.size(), b.frames.size());
+    for (std::size_t f = 0; f < a.frames.size(); ++f) {
+        EXPECT_EQ(a.frames[f].frame_text, b.frames[f].frame_text);
+        ASSERT_EQ(a.frames[f].lines.size(), b.frames[f].lines.size());
+        for (std::size_t i = 0; i < a.frames[f].lines.size(); ++i) {
+            const auto& p = a.frames[f].lines[i];
+            const auto& q = b.frames[f].lines[i];
+            EXPECT_EQ(p.start, q.start);
+            EXPECT_EQ(p.end, q.end);
+            EXPECT_EQ(p.baseline, q.baseline);
+            EXPECT_EQ(p.x, q.x);
+            EXPECT_EQ(p.text, q.text);
+        }
+    }
+}
+
+}  // namespace
+
+// Its own suite, so that the thread sanitizer runs it.
+class StoryLayoutThreads : public StoryLayoutReal {};
+
+TEST_F(StoryLayoutThreads, EightThreadsLayTheStoriesOutAsOneDoes) {
+    auto opened = open("dimelords__idmllib__tripple.idml");
+    if (!opened) GTEST_SKIP() << "no real documents here";
+    idml::DocModel& model = *opened->model;
+    model.warm_caches();
+    const std::vector<idml::StoryModel> stories = model.stories();
+    std::vector<StoryLayout> alone;
+    for (const idml::StoryModel& story : stories) alone.push_back(lay_out(model, story));
+
+    std::vector<std::vector<StoryLayout>> results(8);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            const idml::proxy::DocumentMemoScope memos(model);
+            for (const idml::StoryModel& story : stories)
+                results[t].push_back(idml::proxy::layout_story(model, story, measure, true, nullptr));
+        });
+    for (std::thread& thread : threads) thread.join();
+    for (std::size_t t = 0; t < 8; ++t) {
+        ASSERT_EQ(results[t].size(), alone.size());
+        for (std::size_t s = 0; s < alone.size(); ++s) expect_same_layout(results[t][s], alone[s]);
+    }
+}
