@@ -18,6 +18,7 @@
 #include "text/story/hyphen_exceptions.h"
 #include "text/story/list_markers.h"
 #include "text/story/paragraph_starts.h"
+#include "text/story/text_preferences.h"
 
 namespace idml::proxy {
 
@@ -303,7 +304,17 @@ void ProxyProjector::project_text(DocModel& model, const TextFrameModel& frame, 
     for (const LayoutLine& line : layout.lines) out += line_tspan(line, source, stats_);
     out += "</text>\n";
     ++stats_.nodes;
+
+    // What follows the text, in this order: tables, footnotes, anchored objects, chrome and
+    // invisibles, all in the frame's space.
+    project_frame_tables(layout, *story, model, transform, indent, out);
+    project_footnotes(layout, *story, model, transform, indent, out);
     if (index == 0) stats_.unanchored_objects += static_cast<std::int32_t>(story->anchors_unplaced);
+    project_anchored_objects(layout, *story, model, transform, indent, out);
+    project_text_chrome(layout, *story, model, transform, indent, out);
+    TextPreferences preferences = read_text_preference(model);
+    if (options().show_invisibles >= 0) preferences.show_invisibles = options().show_invisibles > 0;
+    project_invisibles(layout, *story, preferences, transform, indent, out);
 }
 
 }  // namespace idml::proxy
