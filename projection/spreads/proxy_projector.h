@@ -36,6 +36,7 @@ namespace idml::proxy {
 struct FrameLayout;
 struct StoryLayout;
 struct TextPathFit;
+struct TablePlacement;
 struct TableLayout;
 struct LongDocumentTables;
 struct TextVariableTable;
@@ -153,6 +154,9 @@ public:
     void project_invisibles(const FrameLayout& frame, const StoryLayout& story,
                             const TextPreferences& preferences, const Mat2x3& matrix,
                             const std::string& indent, std::string& out);
+    // Where a table and a cell ended up, from the committed story layouts in story-Self order.
+    [[nodiscard]] TablePlacement table_placement(const std::string& table_self) const;
+    [[nodiscard]] std::int32_t cell_page_index(DocModel& model, const std::string& cell_self);
     // Type on a path: the item's `text` element with its `textPath`, right after the item's path.
     void project_text_path(DocModel& model, const PageItemModel& item, const TextPathInfo& info,
                            const std::string& indent, std::string& out);
