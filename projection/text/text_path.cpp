@@ -5,30 +5,11 @@
 
 #include "document_ops/text_frames/text_path_measure.h"
 #include "idml/model/doc_model.h"
-#include "idml/resources/gradient_svg.h"
 #include "text/layout/story_layout.h"
 
 namespace idml::proxy {
 
 namespace {
-
-bool read_number(const svgscene::Node& e, const char* name, double& out) {
-    const std::string text = e.attr(name);
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
-
-const svgscene::Node* text_path_element(const PageItemModel& item) {
-    const svgscene::Node* n = item.node();
-    if (!n) return nullptr;
-    for (const svgscene::Node& child : n->children)
-        if (child.is_element() && svgscene::local_name(child.name) == "TextPath") return &child;
-    return nullptr;
-}
 
 bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -72,27 +53,6 @@ struct PrefixWidths {
 };
 
 }  // namespace
-
-TextPathInfo read_text_path_info(const PageItemModel& item) {
-    TextPathInfo info;
-    const svgscene::Node* e = text_path_element(item);
-    if (!e) return info;
-    info.present = true;
-    info.self = e->attr("Self");
-    info.parent_story = e->attr("ParentStory");
-    info.path_effect = e->attr("PathEffect");
-    info.path_alignment = e->attr("PathAlignment");
-    info.text_alignment = e->attr("TextAlignment");
-    info.flipped = e->attr("FlipPathEffect") == "Flipped";
-    read_number(*e, "PathSpacing", info.path_spacing);
-    read_number(*e, "StartBracket", info.start_bracket);
-    double end = -1;
-    if (read_number(*e, "EndBracket", end) && end >= 0) info.end_bracket = end;
-    return info;
-}
-
-std::string text_path_id(const std::string& self) { return "idmltph_" + sanitize_id(self); }
-std::string text_path_text_id(const std::string& self) { return "idmltp_" + sanitize_id(self); }
 
 TextPathDirection text_path_direction(const PageItemModel& item, bool flipped) {
     const PathGeometry g = item.path_geometry();
@@ -201,8 +161,8 @@ TextPathFit fit_text_on_path(const PageItemModel& item, const TextPathInfo& info
 }
 
 void collect_text_paths(const PageItemModel& item, std::vector<TextPathRef>& out) {
-    if (const svgscene::Node* e = text_path_element(item))
-        out.push_back({item.attr("Self"), e->attr("ParentStory"), e->attr("Self")});
+    if (const TextPathInfo info = read_text_path_info(item); info.present)
+        out.push_back({item.attr("Self"), info.parent_story, info.self});
     for (const PageItemModel& child : item.child_items()) collect_text_paths(child, out);
 }
 

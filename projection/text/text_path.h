@@ -8,26 +8,11 @@
 #include <vector>
 
 #include "idml/model/page_item_model.h"
+#include "projection/items/text_path_info.h"
 #include "text/shaping/area_font.h"
 
 namespace idml {
-
 class DocModel;
-
-// The first TextPath child of an item; absent attributes keep the defaults.
-struct TextPathInfo {
-    bool present = false;
-    std::string self;
-    std::string parent_story;
-    std::string path_effect;
-    std::string path_alignment;
-    std::string text_alignment;
-    bool flipped = false;
-    double path_spacing = 0;
-    double start_bracket = 0;
-    double end_bracket = -1;  // none
-};
-
 }  // namespace idml
 
 namespace idml::proxy {
@@ -56,12 +41,6 @@ struct TextPathDirection {
     bool reversed = false;  // the text runs against the outline's direction
     bool closed = false;
 };
-
-[[nodiscard]] TextPathInfo read_text_path_info(const PageItemModel& item);
-
-// "idmltph_" and "idmltp_" with the sanitized Self: the item path's and the text's ids.
-[[nodiscard]] std::string text_path_id(const std::string& self);
-[[nodiscard]] std::string text_path_text_id(const std::string& self);
 
 // From the signed area of the first subpath (mirrored by a mirroring ItemTransform); an open
 // or missing outline runs forward unless flipped.

@@ -209,3 +209,15 @@ TEST(TextPath, TextAndTextPathElements) {
     EXPECT_EQ(refs[0].item_self, "p");
     EXPECT_EQ(refs[1].text_path_self, "tp_q");
 }
+
+TEST(TextPath, ThePageItemWriterGivesThePathItsIdAndFollowsItWithTheText) {
+    pf::Doc doc(doc_of(path_item("p", kLine, true, ""), "Hi"));
+    proxy::ProxyProjector p{proxy::ProjectOptions{}};
+    const std::string out = p.project(*doc.model);
+    EXPECT_EQ(pf::expat_error(out), "");
+    const std::size_t path = out.find("data-ovra-nid=\"idml:p\" id=\"idmltph_p\"");
+    ASSERT_NE(path, std::string::npos) << out;
+    const std::size_t text = out.find("<text data-idml-self=\"p\" data-idml-kind=\"TextPath\"", path);
+    ASSERT_NE(text, std::string::npos) << out;
+    EXPECT_NE(out.find("<textPath xlink:href=\"#idmltph_p\"", text), std::string::npos);
+}
