@@ -78,6 +78,9 @@ public:
     // for another open transaction; commit is false when refused or when nothing was recorded.
     [[nodiscard]] PackageTransaction begin(std::string label);
     bool commit(PackageTransaction& txn);
+    // Some transaction is begun and neither committed nor rolled back: live scenes may hold
+    // edits that no revision counts yet.
+    [[nodiscard]] bool has_open_transactions() const { return open_transactions_ > 0; }
 
     // History: applying part edits, undo and redo, the saved state and step groups. Undo and
     // redo refuse while a transaction is open: its pending edits sit in the live scenes.

@@ -70,8 +70,7 @@ svgscene::AreaRunsReflow BlockFlow::compose_block_cells(
     const svgscene::AreaRunsProgress progress = [this](std::size_t area) {
         return notify_cell_done(area);
     };
-    return svgscene::reflow_area_runs(runs, frames, attrs, *context_.measure, nullptr, 0,
-                                      progress);
+    return svgscene::reflow_area_runs(runs, frames, attrs, *context_.measure, nullptr, 0, progress);
 }
 
 void BlockFlow::flow_block(const text_detail::BlockPlan& plan, StoryLayout::FlowRecord& record) {
@@ -105,10 +104,10 @@ void BlockFlow::flow_block(const text_detail::BlockPlan& plan, StoryLayout::Flow
     }
 
     // Cell attributes: the block's alignment and its first paragraph as the override base.
-    const std::string code = layout.paragraphs.empty()
-                                 ? std::string("l")
-                                 : justification_code(
-                                       layout.paragraphs[plan.first_paragraph].justification);
+    const std::string code =
+        layout.paragraphs.empty()
+            ? std::string("l")
+            : justification_code(layout.paragraphs[plan.first_paragraph].justification);
     const std::vector<svgscene::AreaAttrs>& all = *context_.cell_attrs;
     std::vector<svgscene::AreaAttrs> attrs(all.begin() + static_cast<std::ptrdiff_t>(position.cell),
                                            all.end());

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "text/composer/area_types.h"
-#include "text/layout/line_finisher.h"
 #include "text/layout/layout_line.h"
+#include "text/layout/line_finisher.h"
 #include "text/layout/story_layout.h"
 #include "text/shaping/area_font.h"
 
@@ -42,8 +42,8 @@ namespace idml::proxy {
 // Where the next block starts; kept by the pass for the whole story.
 struct FlowPosition {
     std::uint64_t cell = 0;
-    double y = 0;  // how far down that cell the previous block reached
-    bool story_overset = false;  // no cell is left: every later block is skipped
+    double y = 0;                            // how far down that cell the previous block reached
+    bool story_overset = false;              // no cell is left: every later block is skipped
     std::optional<std::uint64_t> block_end;  // end of the last composed text block
 };
 

@@ -5,6 +5,7 @@
 
 #include "idml/model/doc_model.h"
 #include "idml/model/text_frame_options.h"
+#include "text/layout/frame_caches.h"
 #include "text/story/decoration_paints.h"
 #include "text/story/frame_option_codes.h"
 #include "text/story/line_finishing.h"
@@ -60,6 +61,7 @@ bool uniform_runs(const StoryLayout& layout, const LayoutLine& line) {
     const std::uint64_t first = line.style_runs.front().run;
     if (first >= layout.runs.size()) return false;
     for (const RunRange& piece : line.style_runs) {
+        if (piece.run == first) continue;
         if (piece.run >= layout.runs.size()) return false;
         if (!layout.runs[piece.run].attrs.same_appearance(layout.runs[first].attrs)) return false;
     }
@@ -69,12 +71,14 @@ bool uniform_runs(const StoryLayout& layout, const LayoutLine& line) {
 // The paragraph of the run that holds a story offset.
 std::uint64_t paragraph_of(const StoryLayout& layout, std::uint64_t offset) {
     if (layout.runs.empty()) return 0;
-    const std::size_t run = std::min(index_at_or_before(layout.run_starts, offset), layout.runs.size() - 1);
+    const std::size_t run =
+        std::min(index_at_or_before(layout.run_starts, offset), layout.runs.size() - 1);
     return layout.runs[run].paragraph;
 }
 
-void record_cell_lines(StoryLayout& layout, LineFinisher& finisher, const RecordedArea& recorded, CellLines& lines,
-                       CellContribution& contribution, double& residual, LastLineMark& mark) {
+void record_cell_lines(StoryLayout& layout, LineFinisher& finisher, const RecordedArea& recorded,
+                       CellLines& lines, CellContribution& contribution, double& residual,
+                       LastLineMark& mark) {
     const svgscene::AreaRunsEntry& area = *recorded.area;
     const svgscene::AreaReflow& reflow = area.reflow;
     const std::uint64_t start = recorded.base + area.text_start;
@@ -89,6 +93,7 @@ void record_cell_lines(StoryLayout& layout, LineFinisher& finisher, const Record
 
     const LayoutCell& cell = layout.cells[recorded.cell];
     const std::size_t before = lines.lines.size();
+    lines.lines.reserve(before + reflow.lines.size());
     for (const svgscene::AreaTspan& composed_line : reflow.lines) {
         LayoutLine line;
         line.cell = static_cast<std::int32_t>(recorded.cell);
@@ -129,8 +134,8 @@ void record_cell_lines(StoryLayout& layout, LineFinisher& finisher, const Record
         }
         line_ranges(line, composed_line, layout.run_starts);
         if (line.hyphenated) ++layout.hyphenated_lines;
-        const bool justified = line.word_space_adjust != 0 || line.letter_space_adjust != 0 ||
-                               line.glyph_scale != 1;
+        const bool justified =
+            line.word_space_adjust != 0 || line.letter_space_adjust != 0 || line.glyph_scale != 1;
         if (justified) {
             ++layout.justified_lines;
             residual = std::max(residual, std::fabs(line.remaining_slack));
@@ -186,8 +191,8 @@ FrameLayout build_frame_layout(StoryLayout& layout, const FrameRecordInputs& inp
     frame.previous_self = link("PreviousTextFrame");
     const MatrixAttr transform = handle.item_transform();
     frame.transform = transform.matrix;  // the identity when absent or malformed
-    const TextFrameOptions options = handle.frame_options();
-    const Rect bounds = handle.path_bounds();
+    const TextFrameOptions options = cached_frame_options(*inputs.document, frame.frame_ref);
+    const Rect bounds = cached_path_bounds(*inputs.document, frame.frame_ref);
     frame.content = options.inset_rect(bounds);
 
     std::vector<std::uint64_t> cells;
@@ -215,19 +220,20 @@ FrameLayout build_frame_layout(StoryLayout& layout, const FrameRecordInputs& inp
         std::reverse(frame.columns.begin(), frame.columns.end());
     const std::string& first = options.first_baseline_offset;
     frame.first_baseline = first.empty() || first == "AscentOffset" ? "ascent"
-                           : first == "CapHeight"                  ? "cap"
-                           : first == "LeadingOffset"              ? "leading"
-                           : first == "EmboxHeight"                ? "embox"
-                           : first == "XHeight"                    ? "xheight"
-                           : first == "FixedHeight"                ? "fixed"
-                                                                   : "";
+                           : first == "CapHeight"                   ? "cap"
+                           : first == "LeadingOffset"               ? "leading"
+                           : first == "EmboxHeight"                 ? "embox"
+                           : first == "XHeight"                     ? "xheight"
+                           : first == "FixedHeight"                 ? "fixed"
+                                                                    : "";
     frame.first_baseline_min = options.minimum_first_baseline_offset;
     frame.vertical_threshold = options.vertical_threshold;
 
-    if (options.column_rule_override && inputs.document) {
+    if (options.column_rule_override) {
         frame.column_rule = column_rule_attrs(*inputs.document, options);
         if (frame.column_rule.paint != "none" && frame.column_rule.width > 0) {
-            for (const auto& [centre, width] : options.column_gutters(bounds, layout.vertical_chain)) {
+            for (const auto& [centre, width] :
+                 options.column_gutters(bounds, layout.vertical_chain)) {
                 (void)width;
                 const double p = centre + options.column_rule_offset;
                 ColumnRuleSegment segment;
@@ -259,7 +265,8 @@ FrameLayout build_frame_layout(StoryLayout& layout, const FrameRecordInputs& inp
     std::uint64_t largest_end = 0;
     for (const std::uint64_t c : cells) {
         CellLines& lines = (*inputs.cell_lines)[c];
-        if (full && c < layout.cell_first_line.size()) layout.cell_first_line[c] = frame.lines.size();
+        if (full && c < layout.cell_first_line.size())
+            layout.cell_first_line[c] = frame.lines.size();
         if (lines.has_text) {
             if (!any_text) frame.text_start = lines.start;
             any_text = true;
@@ -274,7 +281,8 @@ FrameLayout build_frame_layout(StoryLayout& layout, const FrameRecordInputs& inp
     }
     if (any_text && largest_end >= frame.text_start && frame.text_start <= layout.text.size())
         frame.frame_text = layout.text.substr(
-            frame.text_start, std::min<std::uint64_t>(largest_end, layout.text.size()) - frame.text_start);
+            frame.text_start,
+            std::min<std::uint64_t>(largest_end, layout.text.size()) - frame.text_start);
     return frame;
 }
 

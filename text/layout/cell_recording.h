@@ -11,8 +11,8 @@
 #include "idml/model/page_item_model.h"
 #include "text/composer/area_types.h"
 #include "text/layout/block_flow.h"
-#include "text/layout/story_layout.h"
 #include "text/layout/line_finisher.h"
+#include "text/layout/story_layout.h"
 
 namespace idml {
 class DocModel;
@@ -26,8 +26,8 @@ namespace idml::proxy {
 
 // One composed area, as the block flow hands it over.
 struct RecordedArea {
-    std::uint64_t base = 0;       // story offset of the block's text
-    std::uint64_t cell = 0;       // index into the layout's cells
+    std::uint64_t base = 0;  // story offset of the block's text
+    std::uint64_t cell = 0;  // index into the layout's cells
     const svgscene::AreaRunsEntry* area = nullptr;
     std::uint64_t available = 0;  // block text left at the area's start
     bool is_last = false;         // the last area: it keeps every byte left over
@@ -45,8 +45,8 @@ struct FrameRecordInputs {
     const std::vector<TextFrameModel>* frames = nullptr;           // the chain, in thread order
     const std::vector<svgscene::AreaAttrs>* cell_attrs = nullptr;  // one per cell
     std::vector<CellLines>* cell_lines = nullptr;                  // one per cell
-    bool force_top = false;         // the pass aligns every frame at the top
-    bool right_to_left = false;     // horizontal text running right to left
+    bool force_top = false;      // the pass aligns every frame at the top
+    bool right_to_left = false;  // horizontal text running right to left
 };
 
 // The FrameLayout of frame `frame` of the chain. `full`: a frame of the layout itself (its

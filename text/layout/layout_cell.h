@@ -11,12 +11,12 @@
 namespace idml::proxy {
 
 struct LayoutCell {
-    PartNodeRef frame_ref;       // the frame's page item; part -1 for none
-    std::int32_t frame = 0;      // index into the layout's frames
+    PartNodeRef frame_ref;   // the frame's page item; part -1 for none
+    std::int32_t frame = 0;  // index into the layout's frames
     std::uint32_t column = 0;
     double x = 0, y = 0, width = 0, height = 0;  // in the frame's inner coordinates
-    Mat2x3 to_spread;            // cell coordinates to spread coordinates
-    Rect spread_bounds;          // the cell's bounds in spread coordinates
+    Mat2x3 to_spread;                            // cell coordinates to spread coordinates
+    Rect spread_bounds;                          // the cell's bounds in spread coordinates
 
     friend bool operator==(const LayoutCell& a, const LayoutCell& b) {
         const auto same_rect = [](const Rect& p, const Rect& q) {

@@ -96,8 +96,8 @@ private:
 [[nodiscard]] std::shared_ptr<RestyleScratch>* current_restyle_handoff();
 
 struct TailContext {
-    std::int32_t threshold = -1;  // frame index from which the tail may be deferred; -1 none
-    std::shared_ptr<StoryTailJob> job;          // a finished job the pass may land
+    std::int32_t threshold = -1;        // frame index from which the tail may be deferred; -1 none
+    std::shared_ptr<StoryTailJob> job;  // a finished job the pass may land
     std::shared_ptr<StoryTailJob> created_job;  // the job the pass created for its tail
     bool tail_merged = false;                   // the pass landed `job` instead of composing
 };

@@ -26,7 +26,8 @@ void LineFinisher::finish(LayoutLine& line, std::uint64_t paragraph) {
         contexts_made_ = true;
         contexts_.reserve(layout_.runs.size());
         for (std::size_t r = 0; r < layout_.runs.size(); ++r)
-            contexts_.push_back({layout_.run_starts[r], layout_.runs[r].paragraph, layout_.runs[r].attrs});
+            contexts_.push_back(
+                {layout_.run_starts[r], layout_.runs[r].paragraph, layout_.runs[r].attrs});
     }
     line.spans.clear();
     for (const RunRange& piece : line.style_runs)

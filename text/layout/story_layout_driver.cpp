@@ -9,6 +9,8 @@
 #include "idml/model/doc_model.h"
 #include "idml/model/text_frame_options.h"
 #include "text/composer/run_list_composer.h"
+#include "text/layout/cell_area_attrs.h"
+#include "text/layout/frame_caches.h"
 #include "text/layout/story_layout_loops.h"
 #include "text/layout/story_pass_cells.h"
 #include "text/story/resolved_text_attrs.h"
@@ -31,15 +33,15 @@ FootnotePlacement place_footnotes(const StoryLayout& layout) {
 LayoutLoopSteps real_steps(DocModel& document, const StoryModel& story,
                            const svgscene::AreaMeasureFn& measure, bool use_style_memo) {
     LayoutLoopSteps steps;
-    steps.pass = [&document, story, &measure, use_style_memo](
-                     const std::vector<StyleSpan>* spans, const std::vector<double>* reserves,
-                     const std::vector<double>* limits) {
+    steps.pass = [&document, story, &measure, use_style_memo](const std::vector<StyleSpan>* spans,
+                                                              const std::vector<double>* reserves,
+                                                              const std::vector<double>* limits) {
         return layout_story_once(document, story, measure, use_style_memo, spans, reserves, limits);
     };
     steps.place_footnotes = place_footnotes;
     steps.line_style_spans = line_style_spans_of;
-    steps.balance_limits = [&document, &measure](const StoryLayout& layout,
-                                                 std::uint64_t& balanced, std::uint64_t& skipped) {
+    steps.balance_limits = [&document, &measure](const StoryLayout& layout, std::uint64_t& balanced,
+                                                 std::uint64_t& skipped) {
         return column_balance_limits(layout, document, measure, balanced, skipped);
     };
     return steps;
@@ -55,7 +57,7 @@ std::uint64_t paragraph_at(const StoryLayout& layout, std::uint64_t offset) {
 // Whether the text that frame `cells` holds fits when none of those cells reaches below
 // `bottom`: the frame's text is composed again into its clamped cells alone.
 bool fits_in_height(const StoryLayout& layout, const std::vector<std::uint64_t>& cells,
-                    double bottom, const svgscene::AreaAttrs& base,
+                    double bottom, const std::vector<svgscene::AreaAttrs>& cell_attrs,
                     const svgscene::AreaMeasureFn& measure) {
     std::uint64_t start = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t end = 0;
@@ -79,12 +81,12 @@ bool fits_in_height(const StoryLayout& layout, const std::vector<std::uint64_t>&
     const std::uint64_t paragraph = paragraph_at(layout, start);
     std::vector<svgscene::AreaFrame> frames;
     std::vector<svgscene::AreaAttrs> attrs;
-    for (const std::uint64_t c : cells) {
-        const LayoutCell& cell = layout.cells[c];
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const LayoutCell& cell = layout.cells[cells[k]];
         const double height = std::min(bottom, cell.y + cell.height) - cell.y;
-        frames.push_back({cell.x, cell.y, cell.width > 0 ? cell.width : 1, height > 0 ? height : 1});
-        svgscene::AreaAttrs a = base;
-        a.first_column = cell.column == 0;
+        frames.push_back(
+            {cell.x, cell.y, cell.width > 0 ? cell.width : 1, height > 0 ? height : 1});
+        svgscene::AreaAttrs a = cell_attrs[k];
         if (paragraph < layout.paragraphs.size())
             a.align = justification_code(layout.paragraphs[paragraph].justification);
         a.para_override_base = paragraph;
@@ -128,8 +130,9 @@ std::vector<double> column_balance_limits(const StoryLayout& layout, DocModel& d
     std::uint64_t candidates = 0;
     for (std::size_t f = 0; f < layout.frames.size(); ++f) {
         const FrameLayout& frame = layout.frames[f];
-        const TextFrameModel handle(&document, frame.frame_ref.part, frame.frame_ref.node);
-        if (frame.columns.size() < 2 || !handle.frame_options().vertical_balance_columns) continue;
+        if (frame.columns.size() < 2 ||
+            !cached_frame_options(document, frame.frame_ref).vertical_balance_columns)
+            continue;
         candidate[f] = true;
         ++candidates;
     }
@@ -159,11 +162,18 @@ std::vector<double> column_balance_limits(const StoryLayout& layout, DocModel& d
     }
     if (!(tallest > 0)) return {};
 
-    svgscene::AreaAttrs base = base_cell_attrs(layout);
+    std::vector<LayoutCell> frame_cells;
+    for (const std::uint64_t c : cells) frame_cells.push_back(layout.cells[c]);
+    std::vector<svgscene::AreaAttrs> attrs;
+    std::uint64_t wrapped = 0;
+    build_cell_area_attrs(document, frame_cells, layout.paragraphs, false,
+                          paragraph_overrides(layout.paragraphs), layout.hyphen_exceptions,
+                          base_font(layout), attrs, wrapped, nullptr, nullptr,
+                          layout.vertical_chain, layout.left_to_right, nullptr, nullptr);
     std::uint64_t probes = 0;
     const double hi = balance_height(
         tallest,
-        [&](double height) { return fits_in_height(layout, cells, top + height, base, measure); },
+        [&](double height) { return fits_in_height(layout, cells, top + height, attrs, measure); },
         probes);
     if (!(hi < tallest - kBalanceResolution)) return {};
     std::vector<double> limits(layout.frames.size(), std::numeric_limits<double>::infinity());

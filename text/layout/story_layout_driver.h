@@ -28,8 +28,8 @@ namespace idml::proxy {
 // own); a nested call keeps the outer call's memo. `layout_sink` (may be null) is installed in
 // this thread's sink slot for the duration of the call.
 [[nodiscard]] StoryLayout layout_story(DocModel& document, const StoryModel& story,
-                                       const svgscene::AreaMeasureFn& measure,
-                                       bool use_style_memo, const LayoutSink* layout_sink);
+                                       const svgscene::AreaMeasureFn& measure, bool use_style_memo,
+                                       const LayoutSink* layout_sink);
 
 // The footnote loop: repeats the line-style loop until the heights reserved for footnotes stop
 // changing, at most six layouts. `frame_limits`: one lowest bottom per frame (+inf: none).

@@ -37,7 +37,8 @@ std::vector<StyleSpan> line_style_spans_of(const StoryLayout& layout) {
         for (const LayoutLine& line : frame.lines) {
             if (line.start >= line.end || starts.empty()) continue;
             const auto it = std::upper_bound(starts.begin(), starts.end(), line.start);
-            const std::size_t p = it == starts.begin() ? 0 : static_cast<std::size_t>(it - starts.begin()) - 1;
+            const std::size_t p =
+                it == starts.begin() ? 0 : static_cast<std::size_t>(it - starts.begin()) - 1;
             if (p < count) ranges[p].emplace_back(line.start, line.end);
         }
     std::vector<StyleSpan> spans;

@@ -10,6 +10,7 @@
 #include "idml/model/story_frames.h"
 #include "svgscene/core/perf_scope.h"
 #include "text/layout/block_flow.h"
+#include "text/layout/cell_area_attrs.h"
 #include "text/layout/cell_recording.h"
 #include "text/layout/story_layout_driver.h"
 #include "text/layout/story_pass_cells.h"
@@ -175,7 +176,11 @@ StoryLayout layout_story_once(DocModel& document, const StoryModel& story,
     {
         const svgscene::ScopedPerf phase("idml: story cell attrs");
         layout.hyphen_exceptions = read_hyphen_exceptions(document);
-        cell_attrs = story_cell_attrs(document, chain, layout);
+        build_cell_area_attrs(document, layout.cells, layout.paragraphs, false,
+                              paragraph_overrides(layout.paragraphs), layout.hyphen_exceptions,
+                              base_font(layout), cell_attrs, layout.cell_attrs_key,
+                              &layout.cell_flags, nullptr, layout.vertical_chain,
+                              layout.left_to_right, &story, nullptr);
         // A pass without spans, reserves or limits gives the attributes the next pass of the
         // story may take over.
         if (!style_spans && !footnote_reserves && !frame_limits && layout.complete) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "text/story/frame_option_codes.h"
 #include "text/story/resolved_text_attrs.h"
 
 namespace idml::proxy {
@@ -48,7 +47,8 @@ void apply_frame_limits(const std::vector<double>& limits, std::vector<LayoutCel
 }
 
 void apply_footnote_reserves(const std::vector<double>& reserves, StoryLayout& layout) {
-    const std::size_t n = std::min({reserves.size(), layout.cells.size(), layout.cell_trims.size()});
+    const std::size_t n =
+        std::min({reserves.size(), layout.cells.size(), layout.cell_trims.size()});
     for (std::size_t k = 0; k < n; ++k) {
         const double r = reserves[k];
         if (!(r > 0)) continue;
@@ -60,46 +60,17 @@ void apply_footnote_reserves(const std::vector<double>& reserves, StoryLayout& l
     }
 }
 
-svgscene::AreaAttrs base_cell_attrs(const StoryLayout& layout) {
+std::shared_ptr<const std::vector<svgscene::AreaParaOverride>> paragraph_overrides(
+    const std::vector<ResolvedParaAttrs>& paragraphs) {
     auto overrides = std::make_shared<std::vector<svgscene::AreaParaOverride>>();
-    overrides->reserve(layout.paragraphs.size());
-    for (const ResolvedParaAttrs& paragraph : layout.paragraphs)
+    overrides->reserve(paragraphs.size());
+    for (const ResolvedParaAttrs& paragraph : paragraphs)
         overrides->push_back(paragraph.para_override());
-    svgscene::AreaAttrs base;
-    base.font = layout.runs.empty() ? svgscene::AreaFont{} : layout.runs.front().attrs.area_font();
-    const double size = base.font.size > 0 ? base.font.size : 12;
-    base.leading = std::round(size * 1.2 * 100) / 100;
-    base.auto_leading = true;
-    base.align = layout.paragraphs.empty()
-                     ? std::string("l")
-                     : justification_code(layout.paragraphs.front().justification);
-    base.has_tab_interval = true;
-    base.tab_interval = 36.0;
-    base.inset_top = base.inset_right = base.inset_bottom = base.inset_left = 0;
-    base.shared_para_overrides = std::move(overrides);
-    base.hyphen_exceptions = layout.hyphen_exceptions;
-    base.vertical = layout.vertical_chain;
-    return base;
+    return overrides;
 }
 
-std::vector<svgscene::AreaAttrs> story_cell_attrs(DocModel& document, const StoryFrames& chain,
-                                                  const StoryLayout& layout) {
-    (void)document;
-    const svgscene::AreaAttrs base = base_cell_attrs(layout);
-
-    std::vector<svgscene::AreaAttrs> attrs;
-    attrs.reserve(layout.cells.size());
-    std::vector<std::string> valign(chain.frames.size());
-    for (std::size_t f = 0; f < chain.frames.size(); ++f)
-        valign[f] = vertical_align_word(chain.frames[f].frame_options().vertical_justification);
-    for (const LayoutCell& cell : layout.cells) {
-        svgscene::AreaAttrs a = base;
-        a.first_column = cell.column == 0;
-        if (cell.frame >= 0 && static_cast<std::size_t>(cell.frame) < valign.size())
-            a.valign = valign[static_cast<std::size_t>(cell.frame)];
-        attrs.push_back(std::move(a));
-    }
-    return attrs;
+svgscene::AreaFont base_font(const StoryLayout& layout) {
+    return layout.runs.empty() ? svgscene::AreaFont{} : layout.runs.front().attrs.area_font();
 }
 
 }  // namespace idml::proxy

@@ -1,8 +1,9 @@
 #pragma once
 // The cells of a layout pass: the columns of the story's frame chain as layout cells, cut by the
-// driver's frame limits and footnote reserves, and the composer attributes each cell starts
-// with. Used by the layout pass and the column-balancing probe.
+// driver's frame limits and footnote reserves, and what every cell's composer attributes
+// share. Used by the layout pass and the column-balancing probe.
 
+#include <memory>
 #include <vector>
 
 #include "idml/model/story_frames.h"
@@ -22,15 +23,11 @@ void apply_frame_limits(const std::vector<double>& limits, std::vector<LayoutCel
 // cut in the layout's cell_trims, which must hold one entry per cell.
 void apply_footnote_reserves(const std::vector<double>& reserves, StoryLayout& layout);
 
-// The attributes every cell starts from: the story's base font with automatic leading, the
-// first paragraph's alignment, the shared paragraph overrides and the hyphenation exceptions.
-[[nodiscard]] svgscene::AreaAttrs base_cell_attrs(const StoryLayout& layout);
+// The area paragraph override of every paragraph, shared by all areas of the story.
+[[nodiscard]] std::shared_ptr<const std::vector<svgscene::AreaParaOverride>> paragraph_overrides(
+    const std::vector<ResolvedParaAttrs>& paragraphs);
 
-// The composer attributes of every cell: the story's base font and automatic leading, the
-// paragraph overrides shared by all, the frame's vertical justification, and the document's
-// hyphenation exceptions the layout holds.
-[[nodiscard]] std::vector<svgscene::AreaAttrs> story_cell_attrs(DocModel& document,
-                                                                const StoryFrames& chain,
-                                                                const StoryLayout& layout);
+// The story's base font: the first run's, or the default font of a story without runs.
+[[nodiscard]] svgscene::AreaFont base_font(const StoryLayout& layout);
 
 }  // namespace idml::proxy

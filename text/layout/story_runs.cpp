@@ -48,13 +48,15 @@ struct Resolver {
     }
     void count(std::int32_t kind) {
         if (!layout) return;
-        if (kind == kCallerSpan) ++layout->span_overrides;
-        else if (kind == kNestedSpan) ++layout->nested_overrides;
-        else if (kind == kGrepSpan) ++layout->grep_overrides;
+        if (kind == kCallerSpan)
+            ++layout->span_overrides;
+        else if (kind == kNestedSpan)
+            ++layout->nested_overrides;
+        else if (kind == kGrepSpan)
+            ++layout->grep_overrides;
     }
     const svgscene::Node* element(std::uint64_t node) {
-        return memo.story_part < 0 || node == 0 ? nullptr
-                                                : model.resolve({memo.story_part, node});
+        return memo.story_part < 0 || node == 0 ? nullptr : model.resolve({memo.story_part, node});
     }
 };
 
@@ -70,7 +72,8 @@ std::vector<MergedStyleRun> paragraph_spans(const text_detail::FlatParagraph& fl
                                             const std::vector<StyleSpan>* spans,
                                             std::vector<StyleSpan> (&layers)[3]) {
     const bool callers = spans && !spans->empty();
-    if (length == 0 || (para.style_lists.nested.empty() && para.style_lists.grep.empty() && !callers))
+    if (length == 0 ||
+        (para.style_lists.nested.empty() && para.style_lists.grep.empty() && !callers))
         return {};
     std::string text;
     text.reserve(length);
@@ -158,10 +161,10 @@ void resolve_story_runs(DocModel& model, std::int32_t part,
         const std::uint64_t first_run = flat.runs.empty() ? 0 : flat.runs.front().character_range;
         const double point_size = resolver.text(flat.paragraph_range, first_run, {}).point_size;
 
-        ResolvedParaAttrs para = resolver.paragraph(flat.paragraph_range, first_run, point_size);
+        paragraphs.push_back(resolver.paragraph(flat.paragraph_range, first_run, point_size));
+        ResolvedParaAttrs& para = paragraphs.back();
         if (b > 0 && !blocks[b - 1].break_type.empty()) para.break_note = blocks[b - 1].break_type;
         para.continues_after_table = flat.continues_after_table;
-        paragraphs.push_back(para);
 
         StoryRun base;
         base.paragraph = ordinal;
@@ -214,7 +217,8 @@ void resolve_story_runs(DocModel& model, std::int32_t part,
                 std::uint64_t end = run_end;
                 const MergedStyleRun* owner = nullptr;
                 if (s < stretches.size()) {
-                    if (stretches[s].start > v) end = std::min(stretches[s].start, run_end);
+                    if (stretches[s].start > v)
+                        end = std::min(stretches[s].start, run_end);
                     else {
                         owner = &stretches[s];
                         end = std::min(stretches[s].end, run_end);
@@ -229,8 +233,8 @@ void resolve_story_runs(DocModel& model, std::int32_t part,
                     piece.style_override = *owner->character_style;
                     resolver.count(owner->layer);
                 }
-                piece.attrs =
-                    resolver.text(flat.paragraph_range, source.character_range, piece.style_override);
+                piece.attrs = resolver.text(flat.paragraph_range, source.character_range,
+                                            piece.style_override);
                 append_piece(resolver, std::move(piece), runs);
                 v = end;
             } while (v < run_end);

@@ -15,6 +15,7 @@ using Range = std::pair<std::uint32_t, std::uint32_t>;
 
 // The code points each standard class serves, by class number.
 const std::vector<Range>& class_ranges(std::int32_t c) {
+    // clang-format off
     static const std::array<std::vector<Range>, 6> table = {{
         {{0x2E80, 0x2EF3}, {0x2F00, 0x2FD5}, {0x3005, 0x3007}, {0x3021, 0x3029}, {0x3400, 0x4DBF},
          {0x4E00, 0x9FFF}, {0xF900, 0xFAFF}, {0x20000, 0x2A6DF}},
@@ -29,13 +30,14 @@ const std::vector<Range>& class_ranges(std::int32_t c) {
          {0xC0, 0xFF}, {0x100, 0x17F}, {0x180, 0x24F}, {0x1E00, 0x1EFF}, {0xFB00, 0xFB06}},
         {{0x30, 0x39}, {0xFF10, 0xFF19}},
     }};
+    // clang-format on
     static const std::vector<Range> none;
     return c >= 0 && c < 6 ? table[static_cast<std::size_t>(c)] : none;
 }
 
 std::int32_t class_of(const CompositeFontPlanEntry& entry) {
-    static const std::array<const char*, 6> names = {"Kanji",    "Kana",       "Punctuation",
-                                                     "Symbols",  "Alphabetic", "Numbers"};
+    static const std::array<const char*, 6> names = {"Kanji",   "Kana",       "Punctuation",
+                                                     "Symbols", "Alphabetic", "Numbers"};
     for (std::size_t i = 0; i < names.size(); ++i)
         if (entry.class_name == names[i]) return static_cast<std::int32_t>(i);
     return 6;
@@ -71,7 +73,8 @@ std::int32_t composite_entry_for(const CompositeFontPlan& font, std::uint32_t cp
         return -1;
     };
     std::int32_t hit = find([&](const CompositeFontPlanEntry& e) {
-        return class_of(e) == 6 && !e.custom_characters.empty() && in_custom(e.custom_characters, cp);
+        return class_of(e) == 6 && !e.custom_characters.empty() &&
+               in_custom(e.custom_characters, cp);
     });
     if (hit < 0)
         hit = find([&](const CompositeFontPlanEntry& e) {
@@ -94,8 +97,10 @@ std::vector<CompositeFontRange> composite_font_ranges(const CompositeFontPlan& f
         const std::uint32_t cp = gfx::decode_utf8(text.data(), text.size(), i);
         const std::int32_t entry =
             cp < 0x20 && !out.empty() ? out.back().entry : composite_entry_for(font, cp);
-        if (!out.empty() && out.back().entry == entry) out.back().end = i;
-        else out.push_back({start, i, entry});
+        if (!out.empty() && out.back().entry == entry)
+            out.back().end = i;
+        else
+            out.push_back({start, i, entry});
     }
     return out;
 }

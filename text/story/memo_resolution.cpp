@@ -23,13 +23,12 @@ ResolvedTextAttrs resolve_run_through(StyleMemo& memo, bool use, std::uint64_t p
     RunAttrsKey key;
     if (use) {
         key = {memo.context_key(paragraph), memo.context_key(character), extra_style};
-        if (const auto it = memo.run_attrs.find(key); it != memo.run_attrs.end())
-            return it->second;
+        if (const auto it = memo.run_attrs.find(key); it != memo.run_attrs.end()) return it->second;
     }
     missed = true;
-    ResolvedTextAttrs r = resolve_text_attrs(*memo.model, memo.text_preferences,
-                                             ref_in(memo, paragraph), ref_in(memo, character),
-                                             extra_style, &memo);
+    ResolvedTextAttrs r =
+        resolve_text_attrs(*memo.model, memo.text_preferences, ref_in(memo, paragraph),
+                           ref_in(memo, character), extra_style, &memo);
     if (use) memo.run_attrs.emplace(std::move(key), r);
     return r;
 }
@@ -44,8 +43,8 @@ ResolvedParaAttrs resolve_paragraph_through(StyleMemo& memo, bool use, std::uint
             return it->second;
     }
     missed = true;
-    ResolvedParaAttrs r = resolve_para_attrs(*memo.model, ref_in(memo, paragraph),
-                                             ref_in(memo, character), size);
+    ResolvedParaAttrs r =
+        resolve_para_attrs(*memo.model, ref_in(memo, paragraph), ref_in(memo, character), size);
     if (key) memo.para_attrs.emplace(*key, r);
     return r;
 }

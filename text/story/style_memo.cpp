@@ -28,6 +28,7 @@ void StyleMemo::rebind(DocModel* to_model, std::int32_t to_story_part) {
     grep_checks.clear();
     frame_options.reset();
     frame_stories.reset();
+    frame_bounds.reset();
 }
 
 void StyleMemo::prime() {

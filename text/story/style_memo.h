@@ -110,6 +110,7 @@ struct StyleMemo {
     std::map<std::string, bool> grep_checks;  // expression -> compiles
     GenerationMap<HandleKey, TextFrameOptions> frame_options;
     GenerationMap<HandleKey, StoryModel> frame_stories;
+    GenerationMap<HandleKey, Rect> frame_bounds;  // a frame's path bounds
 
     // The context key of an element of the bound story part: elements whose start tags (their
     // attributes as they stand now, edits included) and Properties children read the same share

@@ -29,8 +29,9 @@ struct LayoutDoc {
     LayoutDoc() {
         std::string body;
         while (body.size() < 1024u * 1024) {
-            body += "<ParagraphStyleRange><CharacterStyleRange PointSize=\"10\" "
-                    "AppliedFont=\"DejaVu Sans\"><Content>";
+            body +=
+                "<ParagraphStyleRange><CharacterStyleRange PointSize=\"10\" "
+                "AppliedFont=\"DejaVu Sans\"><Content>";
             for (int w = 0; w < 12; ++w) body += "Lorem ipsum dolor sit amet consectetur ";
             body += "</Content><Br/></CharacterStyleRange></ParagraphStyleRange>";
         }
@@ -45,7 +46,8 @@ struct LayoutDoc {
             const std::string next = i + 1 == kFrames ? "n" : "f" + std::to_string(i + 1);
             frames += "<TextFrame Self=\"" + self + "\" ParentStory=\"u1\" PreviousTextFrame=\"" +
                       prev + "\" NextTextFrame=\"" + next + "\" ItemTransform=\"1 0 0 1 0 " +
-                      std::to_string(i * 700) + "\"><Properties><PathGeometry><GeometryPathType "
+                      std::to_string(i * 700) +
+                      "\"><Properties><PathGeometry><GeometryPathType "
                       "PathOpen=\"false\"><PathPointArray>" +
                       pt("0 0") + pt("0 640") + pt("400 640") + pt("400 0") +
                       "</PathPointArray></GeometryPathType></PathGeometry></Properties>"
@@ -61,9 +63,10 @@ struct LayoutDoc {
                                       "<idPkg:Story src=\"Stories/Story_u1.xml\"/></Document>";
         const std::string story_part = std::string(kDecl) + "<idPkg:Story " + kNs +
                                        "><Story Self=\"u1\">" + body + "</Story></idPkg:Story>";
-        if (!package.load(qv::bench::generated_idml({{"designmap.xml", designmap},
-                                                      {"Spreads/Spread_s.xml", spread},
-                                                      {"Stories/Story_u1.xml", story_part}}))
+        if (!package
+                 .load(qv::bench::generated_idml({{"designmap.xml", designmap},
+                                                  {"Spreads/Spread_s.xml", spread},
+                                                  {"Stories/Story_u1.xml", story_part}}))
                  .ok)
             return;
         model = std::make_unique<idml::DocModel>(&package);
@@ -116,7 +119,8 @@ void compose_only(benchmark::State& state, const svgscene::AreaMeasureFn& measur
         return;
     }
     std::vector<svgscene::AreaFrame> frames;
-    for (const auto& cell : layout.cells) frames.push_back({cell.x, cell.y, cell.width, cell.height});
+    for (const auto& cell : layout.cells)
+        frames.push_back({cell.x, cell.y, cell.width, cell.height});
     std::vector<svgscene::AreaAttrs> attrs = layout.cell_attrs_memo->attrs;
     for (auto& a : attrs) a.para_override_base = 0;
     for (auto _ : state) {

@@ -46,7 +46,8 @@ inline void expect_layout_invariants(const idml::proxy::StoryLayout& layout) {
     for (const idml::proxy::CellContribution& c : record.contributions) {
         residual = std::max(residual, c.counters.justification_residual);
         ASSERT_LT(c.cell, cells);
-        const auto& lines = layout.frames[static_cast<std::size_t>(layout.cells[c.cell].frame)].lines;
+        const auto& lines =
+            layout.frames[static_cast<std::size_t>(layout.cells[c.cell].frame)].lines;
         const std::uint64_t first = layout.cell_first_line[c.cell] + c.first_line;
         ASSERT_LE(first + c.line_count, lines.size());
         for (std::uint64_t i = first; i < first + c.line_count; ++i)
@@ -88,7 +89,8 @@ inline void expect_thread_order(const idml::proxy::StoryLayout& layout) {
         const std::uint64_t end =
             std::min<std::uint64_t>(frame.lines.back().end, layout.text.size());
         if (!layout.overset || !frame.is_last) {
-            EXPECT_EQ(frame.frame_text, layout.text.substr(frame.text_start, end - frame.text_start))
+            EXPECT_EQ(frame.frame_text,
+                      layout.text.substr(frame.text_start, end - frame.text_start))
                 << frame.frame_self;
         }
     }

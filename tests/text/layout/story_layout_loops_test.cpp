@@ -197,7 +197,8 @@ TEST(StoryLayoutLoops, BalancingBisectionStopsAfterTwelveProbes) {
 TEST(StoryLayoutLoops, LineRangesOfEachParagraphBecomeItsLineStyleSpans) {
     StoryLayout layout;
     layout.paragraphs.resize(2);
-    layout.paragraphs[1].style_lists.line = {{"CharacterStyle/a", 1, 0}, {"CharacterStyle/b", 1, 1}};
+    layout.paragraphs[1].style_lists.line = {{"CharacterStyle/a", 1, 0},
+                                             {"CharacterStyle/b", 1, 1}};
     layout.run_paragraph_starts = {0, 10};
     layout.frames.resize(1);
     for (auto [s, e] : {std::pair{0, 10}, {10, 15}, {15, 15}, {20, 26}, {15, 20}}) {

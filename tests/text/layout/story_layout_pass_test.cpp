@@ -2,8 +2,6 @@
 // over a table of small stories, thread order and spans over linked frames, frame limits and
 // footnote reserves, the trace of a first layout, the hyphenation exceptions every area shares,
 // the frame-done notices, nested calls and the thread's slots after an exception.
-#include "text/layout/story_layout_driver.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +16,7 @@
 #include "tests/text/layout/story_layout_invariants.h"
 #include "text/layout/block_flow.h"
 #include "text/layout/cell_recording.h"
+#include "text/layout/story_layout_driver.h"
 #include "text/story/style_memo.h"
 
 namespace fx = qv::test::modelfx;
@@ -54,14 +53,16 @@ std::string paragraphs(const std::vector<std::string>& texts, const std::string&
     for (std::size_t i = 0; i < texts.size(); ++i)
         out += "<ParagraphStyleRange" + para_attrs +
                "><CharacterStyleRange PointSize=\"10\"><Content>" + texts[i] + "</Content>" +
-               (i + 1 < texts.size() ? "<Br/>" : "") + "</CharacterStyleRange></ParagraphStyleRange>";
+               (i + 1 < texts.size() ? "<Br/>" : "") +
+               "</CharacterStyleRange></ParagraphStyleRange>";
     return out;
 }
 
 struct Fixture {
     fx::Doc doc;
     idml::StoryModel story;
-    Fixture(const std::string& frames, const std::string& body, const std::string& designmap_extra = "")
+    Fixture(const std::string& frames, const std::string& body,
+            const std::string& designmap_extra = "")
         : doc([&] {
               auto parts = fx::with("Spreads/Spread_sa.xml",
                                     fx::spread_part("sa", fx::page("pa1", 0) + frames));
@@ -94,8 +95,9 @@ TEST(StoryLayoutPass, SmallStoriesKeepTheRecordInvariants) {
         {"longer than its chain", chain(2, 100, 24),
          paragraphs(std::vector<std::string>(9, "word word")), true},
         {"cell of zero width", chain(1, 0, 48), paragraphs({"aa bb"}), false},
-        {"two columns", frame("f0", "", "n", 200, 24,
-                              "<TextFramePreference TextColumnCount=\"2\" TextColumnGutter=\"0\"/>"),
+        {"two columns",
+         frame("f0", "", "n", 200, 24,
+               "<TextFramePreference TextColumnCount=\"2\" TextColumnGutter=\"0\"/>"),
          paragraphs({[] {
              std::string text;
              for (int i = 0; i < 40; ++i) text += "ab ";
@@ -103,7 +105,8 @@ TEST(StoryLayoutPass, SmallStoriesKeepTheRecordInvariants) {
          }()}),
          true},
         {"drop cap", chain(1, 100, 96),
-         paragraphs({"Drop caps here and more words"}, " DropCapCharacters=\"1\" DropCapLines=\"2\""),
+         paragraphs({"Drop caps here and more words"},
+                    " DropCapCharacters=\"1\" DropCapLines=\"2\""),
          false},
     };
     for (const Case& c : cases) {
@@ -158,7 +161,8 @@ TEST(StoryLayoutPass, LinkedFramesHoldTheirLinesInThreadOrder) {
         for (const auto& line : frame.lines) EXPECT_EQ(line.frame, static_cast<std::int32_t>(f));
     }
     EXPECT_TRUE(layout.overset);
-    EXPECT_EQ(idml::proxy::overset_length(layout), layout.text.size() - qv::test::last_line_end(layout));
+    EXPECT_EQ(idml::proxy::overset_length(layout),
+              layout.text.size() - qv::test::last_line_end(layout));
 }
 
 TEST(StoryLayoutPass, FrameLimitsAndFootnoteReservesCutCellsToZeroAtMost) {
@@ -173,8 +177,8 @@ TEST(StoryLayoutPass, FrameLimitsAndFootnoteReservesCutCellsToZeroAtMost) {
     EXPECT_EQ(limited.cells[1].height, 48);
 
     const std::vector<double> reserves = {100, 12};
-    const StoryLayout reserved = idml::proxy::layout_story_once(model, fixture.story, kMeasure, true,
-                                                                nullptr, &reserves, nullptr);
+    const StoryLayout reserved = idml::proxy::layout_story_once(model, fixture.story, kMeasure,
+                                                                true, nullptr, &reserves, nullptr);
     ASSERT_TRUE(reserved.composed);
     EXPECT_EQ(reserved.cells[0].height, 0);
     EXPECT_EQ(reserved.cell_trims, (std::vector<double>{48, 12}));
@@ -203,8 +207,8 @@ TEST(StoryLayoutPass, TheTraceOfAFirstLayoutNamesItsPhasesInOrder) {
     g_next_token = 0;
     svgscene::perf_begin_hook = trace_begin;
     svgscene::perf_end_hook = trace_end;
-    const StoryLayout layout = idml::proxy::layout_story_once(*fixture.doc.model, fixture.story,
-                                                             kMeasure, true, nullptr, nullptr, nullptr);
+    const StoryLayout layout = idml::proxy::layout_story_once(
+        *fixture.doc.model, fixture.story, kMeasure, true, nullptr, nullptr, nullptr);
     svgscene::perf_begin_hook = nullptr;
     svgscene::perf_end_hook = nullptr;
     g_trace = nullptr;
@@ -249,29 +253,39 @@ TEST(StoryLayoutPass, FrameDoneTellsEachFrameWhoseLastCellIsComposed) {
 TEST(StoryLayoutPass, ANestedLayoutKeepsTheOuterMemo) {
     Fixture fixture(chain(1, 100, 48), paragraphs({"nested"}));
     idml::DocModel& model = *fixture.doc.model;
-    const idml::proxy::StyleMemoScope outer(model, fixture.story.part);
-    idml::proxy::StyleMemo* memo = idml::proxy::installed_style_memo();
-    ASSERT_NE(memo, nullptr);
-    svgscene::AreaMeasureFn nested_measure = [&](const std::string& text,
-                                                 const svgscene::AreaFont& font) {
-        EXPECT_EQ(idml::proxy::installed_style_memo(), memo);
+    idml::proxy::StyleMemo* outer_memo = nullptr;
+    bool nested_done = false;
+    // The outer layout's measure lays the story out again, once, from inside the outer call.
+    svgscene::AreaMeasureFn outer_measure = [&](const std::string& text,
+                                                const svgscene::AreaFont& font) {
+        if (!nested_done) {
+            nested_done = true;
+            outer_memo = idml::proxy::installed_style_memo();
+            EXPECT_NE(outer_memo, nullptr);
+            const StoryLayout inner =
+                idml::proxy::layout_story(model, fixture.story, kMeasure, true, nullptr);
+            EXPECT_TRUE(inner.composed);
+            EXPECT_EQ(idml::proxy::installed_style_memo(), outer_memo);
+        }
         return kMeasure(text, font);
     };
     const StoryLayout layout =
-        idml::proxy::layout_story(model, fixture.story, nested_measure, true, nullptr);
+        idml::proxy::layout_story(model, fixture.story, outer_measure, true, nullptr);
     EXPECT_TRUE(layout.composed);
-    EXPECT_EQ(idml::proxy::installed_style_memo(), memo);
+    EXPECT_TRUE(nested_done);
+    EXPECT_EQ(idml::proxy::installed_style_memo(), nullptr);
 }
 
 TEST(StoryLayoutPass, TheThreadsSlotsAreRestoredWhenAPassThrows) {
     Fixture fixture(chain(1, 100, 48), paragraphs({"throws"}));
-    const svgscene::AreaMeasureFn throwing = [](const std::string&, const svgscene::AreaFont&) -> double {
+    const svgscene::AreaMeasureFn throwing = [](const std::string&,
+                                                const svgscene::AreaFont&) -> double {
         throw std::runtime_error("measure failed");
     };
     idml::proxy::LayoutSink sink;
-    EXPECT_THROW((void)idml::proxy::layout_story(*fixture.doc.model, fixture.story, throwing, true,
-                                                 &sink),
-                 std::runtime_error);
+    EXPECT_THROW(
+        (void)idml::proxy::layout_story(*fixture.doc.model, fixture.story, throwing, true, &sink),
+        std::runtime_error);
     EXPECT_EQ(idml::proxy::current_layout_sink(), nullptr);
     EXPECT_EQ(idml::proxy::installed_style_memo(), nullptr);
     // And the thread lays out normally afterwards.
@@ -315,8 +329,9 @@ TEST(StoryLayoutPass, BalancedColumnsShareTheLastFramesLines) {
     EXPECT_TRUE(crowded.overset);
     EXPECT_EQ(crowded.balanced_frames, 0u);
     EXPECT_EQ(crowded.balance_skipped, 1u);
-    Fixture single(frame("f0", "", "n", 200, 120, "<TextFramePreference VerticalBalanceColumns=\"true\"/>"),
-                   paragraphs(six));
+    Fixture single(
+        frame("f0", "", "n", 200, 120, "<TextFramePreference VerticalBalanceColumns=\"true\"/>"),
+        paragraphs(six));
     const StoryLayout one = single.layout();
     EXPECT_EQ(one.balanced_frames, 0u);
     EXPECT_EQ(one.balance_skipped, 0u);
@@ -408,9 +423,12 @@ TEST(StoryLayoutPass, TablesAndColumnSpansAreRecordedAndTheTextAroundThemFlows) 
     ASSERT_EQ(layout.frames[0].lines.size(), 2u);
     EXPECT_EQ(layout.frames[0].lines[1].text, "after");
     EXPECT_FALSE(layout.overset);
+    EXPECT_EQ(layout.shared_runs, nullptr);  // only a whole-story block keeps its run list
 
-    // Without a table the span paragraph is no refusal.
-    Fixture plain(chain(1, 100, 48),
-                  paragraphs({"spanning"}, " SpanColumnType=\"SpanColumns\""));
-    EXPECT_EQ(plain.layout().span_unsupported, 0u);
+    // Without a table the span paragraph is no refusal, and the one block keeps its runs.
+    Fixture plain(chain(1, 100, 48), paragraphs({"spanning"}, " SpanColumnType=\"SpanColumns\""));
+    const StoryLayout single = plain.layout();
+    EXPECT_EQ(single.span_unsupported, 0u);
+    ASSERT_NE(single.shared_runs, nullptr);
+    EXPECT_EQ(single.shared_runs->size(), single.runs.size());
 }

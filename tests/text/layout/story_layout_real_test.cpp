@@ -2,8 +2,6 @@
 // keeping the record invariants (or has no frame), linked and threaded frames hold their lines
 // in thread order, column balancing of the edito and of one-column frames, the layout queries
 // answer on real layouts, and eight threads lay the same stories out as one.
-#include "text/layout/story_layout_driver.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,9 +17,10 @@
 #include "tests/gfx/font_test_config.h"
 #include "tests/support/temp_dir.h"
 #include "tests/text/layout/story_layout_invariants.h"
+#include "text/layout/layout_contexts.h"
+#include "text/layout/story_layout_driver.h"
 #include "text/shaping/area_measuring.h"
 #include "text/shaping/text_engine.h"
-#include "text/layout/layout_contexts.h"
 #include "text/story/paragraph_starts.h"
 #include "text/story/story_layout_queries.h"
 #include "text/story/style_memo.h"
@@ -91,6 +90,14 @@ TEST_F(StoryLayoutReal, EveryStoryOfEveryDocumentLaysOut) {
                     idml::proxy::locate_story_offset(*opened->model, layout, frame.text_start);
                 EXPECT_TRUE(at.ok);
                 EXPECT_EQ(at.frame, f) << frame.frame_self;
+                if (frame.length() > 0) {
+                    const idml::proxy::StoryPosition last = idml::proxy::locate_story_offset(
+                        *opened->model, layout, frame.text_start + frame.length() - 1);
+                    EXPECT_EQ(last.frame, f) << frame.frame_self;
+                    std::uint64_t back = 0;
+                    EXPECT_TRUE(layout.story_offset(f, frame.length(), back));
+                    EXPECT_EQ(back, frame.text_start + frame.length());
+                }
                 idml::proxy::FrameText text{frame.text_start, frame.frame_text, {}};
                 (void)idml::proxy::frame_para_overrides(layout, text, false);
             }
@@ -207,7 +214,8 @@ TEST_F(StoryLayoutThreads, EightThreadsLayTheStoriesOutAsOneDoes) {
         threads.emplace_back([&, t] {
             const idml::proxy::DocumentMemoScope memos(model);
             for (const idml::StoryModel& story : stories)
-                results[t].push_back(idml::proxy::layout_story(model, story, measure, true, nullptr));
+                results[t].push_back(
+                    idml::proxy::layout_story(model, story, measure, true, nullptr));
         });
     for (std::thread& thread : threads) thread.join();
     for (std::size_t t = 0; t < 8; ++t) {

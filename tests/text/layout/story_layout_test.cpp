@@ -81,10 +81,10 @@ TEST(WrapExclusions, KeepsOnlyFiniteRectanglesWithArea) {
         idml::Rect rect;
         bool kept;
     } cases[] = {
-        {{0, 0, 10, 10}, true},   {{-5, -5, 1, 1}, true},    {{nan, 0, 10, 10}, false},
+        {{0, 0, 10, 10}, true},    {{-5, -5, 1, 1}, true},   {{nan, 0, 10, 10}, false},
         {{0, nan, 10, 10}, false}, {{0, 0, nan, 10}, false}, {{0, 0, 10, nan}, false},
-        {{0, 0, 10, 0}, false},   {{0, 0, 0, 10}, false},    {{0, 0, -1, 10}, false},
-        {{inf, 0, 1, 1}, false},  {{0, 0, inf, 1}, false},
+        {{0, 0, 10, 0}, false},    {{0, 0, 0, 10}, false},   {{0, 0, -1, 10}, false},
+        {{inf, 0, 1, 1}, false},   {{0, 0, inf, 1}, false},
     };
     for (const Case& c : cases) {
         idml::proxy::WrapExclusions ex;

@@ -86,8 +86,8 @@ struct Resolved {
 
 // Resolution without a story part: no element is looked up, so only caller spans cut runs.
 Resolved resolve_unbound(const std::vector<FlatParagraph>& blocks,
-                         const std::vector<idml::proxy::StyleSpan>* spans,
-                         std::uint64_t first = 0, std::uint64_t end = 100) {
+                         const std::vector<idml::proxy::StyleSpan>* spans, std::uint64_t first = 0,
+                         std::uint64_t end = 100) {
     static fx::Doc doc;
     Resolved r;
     idml::proxy::resolve_story_runs(*doc.model, -1, blocks, 0, r.paragraphs, r.runs, &r.layout,
@@ -115,15 +115,18 @@ TEST(StoryRuns, CallerSpansCutRunsClippedToEachParagraph) {
          {paragraph_of({"ab"}), paragraph_of({"cd"})},
          {{1, 4, "S"}},
          {"a|", "b\n|S", "c|S", "d|"}},
-        {"a span over a paragraph's line feed only cuts nothing", {paragraph_of({"ab"}),
-         paragraph_of({"cd"})}, {{2, 3, "S"}}, {"ab\n|", "cd|"}},
-        {"a run cut in three", {paragraph_of({"abcdef"})}, {{2, 4, "S"}},
-         {"ab|", "cd|S", "ef|"}},
+        {"a span over a paragraph's line feed only cuts nothing",
+         {paragraph_of({"ab"}), paragraph_of({"cd"})},
+         {{2, 3, "S"}},
+         {"ab\n|", "cd|"}},
+        {"a run cut in three", {paragraph_of({"abcdef"})}, {{2, 4, "S"}}, {"ab|", "cd|S", "ef|"}},
         {"an empty middle paragraph keeps its line feed, an empty last one yields nothing",
          {paragraph_of({"ab"}), paragraph_of({}), paragraph_of({})},
          {},
          {"ab\n|", "\n|"}},
-        {"spans with an empty style name are ignored", {paragraph_of({"abc"})}, {{0, 2, ""}},
+        {"spans with an empty style name are ignored",
+         {paragraph_of({"abc"})},
+         {{0, 2, ""}},
          {"abc|"}},
     };
     for (const Case& c : cases) {
@@ -184,8 +187,9 @@ struct StyledStory {
     StyledStory()
         : doc(fx::with(
               "Stories/Story_u1.xml",
-              std::string(fx::kDecl) + "<idPkg:Story " + fx::kNs + "><Story Self=\"u1\">"
-              "<ParagraphStyleRange><Properties><AllNestedStyles type=\"list\">" +
+              std::string(fx::kDecl) + "<idPkg:Story " + fx::kNs +
+                  "><Story Self=\"u1\">"
+                  "<ParagraphStyleRange><Properties><AllNestedStyles type=\"list\">" +
                   nested_colon("CharacterStyle/N") +
                   "</AllNestedStyles><AllGREPStyles type=\"list\">" +
                   grep_for("CharacterStyle/G", "b:c") +
@@ -251,4 +255,65 @@ TEST(StoryRuns, AnEditedRangeResolvesAfreshThroughAKeptMemo) {
     }));
     EXPECT_EQ(size_of_last_run(), 14);
     EXPECT_FALSE(kept.run_attrs.empty());
+}
+
+TEST(StoryRuns, ACompositeFontSplitsARunAtByteOffsetsOfItsEntries) {
+    auto parts = fx::default_parts();
+    parts["Resources/Fonts.xml"] =
+        std::string(fx::kDecl) + "<idPkg:Fonts " + fx::kNs +
+        " DOMVersion=\"19.0\">"
+        "<CompositeFont Self=\"CompositeFont/c1\" Name=\"$ID/Mixed\">"
+        "<CompositeFontEntry Self=\"e1\" Name=\"$ID/Kanji\" AppliedFont=\"Serif\" "
+        "RelativeSize=\"90\"/><CompositeFontEntry Self=\"e2\" Name=\"$ID/Alphabetic\" "
+        "AppliedFont=\"Sans\"/></CompositeFont></idPkg:Fonts>\n";
+    parts["Stories/Story_u1.xml"] =
+        std::string(fx::kDecl) + "<idPkg:Story " + fx::kNs +
+        "><Story Self=\"u1\">"
+        "<ParagraphStyleRange><CharacterStyleRange AppliedFont=\"Mixed\"><Content>ab"
+        "\xE6\xBC\xA2\xE5\xAD\x97</Content></CharacterStyleRange></ParagraphStyleRange></Story>"
+        "</idPkg:Story>\n";
+    fx::Doc doc(parts);
+    const idml::StoryModel story = doc.model->story_by_self("u1");
+    idml::StoryLedger ledger;
+    const auto blocks = idml::proxy::text_detail::flatten_blocks(*story.node(), ledger);
+    Resolved r;
+    idml::proxy::resolve_story_runs(*doc.model, story.part, blocks.at(0).paragraphs, 0,
+                                    r.paragraphs, r.runs, &r.layout, true, nullptr);
+    ASSERT_EQ(r.runs.size(), 2u);
+    EXPECT_EQ(r.runs[0].text, "ab");
+    EXPECT_EQ(r.runs[0].offset_in_source, 0u);
+    EXPECT_EQ(r.runs[0].attrs.composite_component_font, "Sans");
+    EXPECT_EQ(r.runs[1].text, "\xE6\xBC\xA2\xE5\xAD\x97");
+    EXPECT_EQ(r.runs[1].offset_in_source, 2u);
+    EXPECT_EQ(r.runs[1].attrs.composite_component_font, "Serif");
+    EXPECT_EQ(r.runs[1].attrs.composite_relative_size, 90);
+    EXPECT_EQ(r.layout.composite_overrides, 2u);
+}
+
+TEST(StoryRuns, RunsCarryTheirStylesConditionsAndLocalFormatting) {
+    fx::Doc doc(fx::with(
+        "Stories/Story_u1.xml",
+        std::string(fx::kDecl) + "<idPkg:Story " + fx::kNs + "><Story Self=\"u1\">"
+        "<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Body\">"
+        "<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/Em\" "
+        "AppliedConditions=\"Condition/Draft\" PointSize=\"9\"><Content>ab</Content>"
+        "</CharacterStyleRange><CharacterStyleRange AppliedConditions=\"\"><Content>c</Content>"
+        "</CharacterStyleRange></ParagraphStyleRange></Story></idPkg:Story>\n"));
+    const idml::StoryModel story = doc.model->story_by_self("u1");
+    idml::StoryLedger ledger;
+    const auto blocks = idml::proxy::text_detail::flatten_blocks(*story.node(), ledger);
+    Resolved r;
+    idml::proxy::resolve_story_runs(*doc.model, story.part, blocks.at(0).paragraphs, 5,
+                                    r.paragraphs, r.runs, &r.layout, true, nullptr);
+    ASSERT_EQ(r.runs.size(), 2u);
+    EXPECT_EQ(r.runs[0].paragraph_style, "ParagraphStyle/Body");
+    EXPECT_EQ(r.runs[0].character_style, "CharacterStyle/Em");
+    EXPECT_TRUE(r.runs[0].has_conditions);
+    EXPECT_TRUE(r.runs[0].run_local);
+    EXPECT_FALSE(r.runs[0].paragraph_local);
+    EXPECT_EQ(r.runs[0].paragraph, 5u);
+    EXPECT_EQ(r.runs[0].attrs.point_size, 9);
+    EXPECT_FALSE(r.runs[1].has_conditions);  // an empty list applies no condition
+    EXPECT_TRUE(r.runs[1].character_style.empty());
+    EXPECT_FALSE(r.runs[1].ends_paragraph);  // the story's last run has no line feed
 }
