@@ -207,6 +207,15 @@ TEST(StoryText, FrameCases) {
              l.frames[0].frame_text.replace(0, 1, "\xEF\xB7\x99");
          },
          "f0", {R"~(data-ovra-replacements="0:3:")~", R"~(xml:space="preserve">irst par<)~"}, {}},
+        {"a footnote reference shows its number", "",
+         [](proxy::StoryLayout& l) {
+             l.footnotes.resize(2);
+             l.footnotes[0].offset = 2;
+             l.footnotes[0].reference_marker = "1";
+             l.footnotes[1].offset = 16;  // in the next frame
+             l.footnotes[1].reference_marker = "2";
+         },
+         "f0", {R"~(data-ovra-replacements="2:5:31")~"}, {}},
     };
     for (const Case& c : cases) {
         std::string attrs = c.f0_attrs;
