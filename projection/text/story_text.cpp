@@ -134,6 +134,16 @@ std::string frame_replacements(const StoryLayout& story, const FrameLayout& fram
     return out;
 }
 
+std::string unplaced_tables(const StoryLayout& story) {
+    std::string out;
+    for (const TableLayout& table : story.tables) {
+        if (!table.chunks.empty() || table.table_self.empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += table.table_self;
+    }
+    return out;
+}
+
 std::string frame_anchor_spans(const FrameLayout& frame) {
     struct Record {
         std::uint64_t start;
@@ -307,6 +317,7 @@ void ProxyProjector::project_text(DocModel& model, const TextFrameModel& frame, 
     if (!layout.next_self.empty()) append_svg_attr(tag, "data-ovra-thread-next", "#" + text_id(layout.next_self, page));
     if (!layout.previous_self.empty()) append_svg_attr(tag, "data-idml-thread-prev", layout.previous_self);
     if (layout.shows_overset) append_svg_attr(tag, "data-idml-overset", "true");
+    if (layout.is_last) optional("data-idml-overset-tables", unplaced_tables(*story));
     if (frame.attr("Visible") == "false") append_svg_attr(tag, "display", "none");
     if (frame.attr("Locked") == "true") append_svg_attr(tag, "data-ovra-locked", "true");
     const TransparencyAttrs transparency = build_transparency_attrs(model, frame);

@@ -167,6 +167,15 @@ TEST(StoryText, FrameCases) {
              l.frames[1].shows_overset = true;
          },
          "f1", {R"~(data-idml-overset="true")~"}, {}},
+        {"unplaced tables are named on the last frame, also when the text fits", "",
+         [](proxy::StoryLayout& l) {
+             l.tables.resize(3);
+             l.tables[0].table_self = "t0";
+             l.tables[1].table_self = "t1";
+             l.tables[1].chunks.resize(1);
+             l.tables[2].table_self = "t2";
+         },
+         "f1", {R"~(data-idml-overset-tables="t0 t2")~"}, {"data-idml-overset="}},
         {"vertical story, grid, limit and kinds", "",
          [](proxy::StoryLayout& l) {
              l.vertical_chain = true;
