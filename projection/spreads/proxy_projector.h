@@ -29,6 +29,9 @@ struct TextPathInfo;
 struct TextPreferences;
 struct BookmarkList;
 struct HyperlinkModel;
+struct HyperlinkDestination;
+struct IndexModel;
+struct IndexMarkerPlacement;
 }  // namespace idml
 
 namespace idml::proxy {
@@ -40,6 +43,12 @@ struct TablePlacement;
 struct TableLayout;
 struct LongDocumentTables;
 struct TextVariableTable;
+struct StoryLayout;
+struct TextVariableMark;
+struct PageRect;
+struct BookmarkLocation;
+struct HyperlinkLocation;
+struct IndexMarkerLocation;
 
 struct SpreadWindow {
     bool active = false;
@@ -215,6 +224,42 @@ public:
     std::string document_file_name;
     std::string document_folder;
 
+    // Page lookups of projected text (projection/long_documents/): the page a frame is on while
+    // a spread or master page is projected, the page names met along its thread, and the page
+    // under an item in the whole document; empty handles and texts when there is none.
+    [[nodiscard]] PageModel page_of_frame(DocModel& model, const PageItemModel& frame);
+    [[nodiscard]] std::string next_page_name(DocModel& model, const PageItemModel& frame);
+    [[nodiscard]] std::string previous_page_name(DocModel& model, const PageItemModel& frame);
+    [[nodiscard]] std::string page_name_at(DocModel& model, const PageItemModel& item);
+    // Data merge: a field's text ("<<Name>>" without preview, the record's value with it) and
+    // every known "<<Name>>" of a text replaced by it (preview only).
+    bool data_merge_preview = false;
+    std::vector<std::pair<std::string, std::string>> data_merge_record;  // (field, value)
+    [[nodiscard]] std::string data_merge_field_text(const std::string& name) const;
+    [[nodiscard]] std::string substitute_merge_fields(const std::string& text) const;
+    // The value a text-variable instance shows in `frame`; `layout` (may be null) is its story's.
+    [[nodiscard]] std::string text_variable_text(DocModel& model, const PageItemModel& frame,
+                                                 const TextVariableMark& instance,
+                                                 const StoryLayout* layout);
+    // The value of the instance at a story offset where its frame lies; empty when none.
+    [[nodiscard]] std::string text_variable_text_at(DocModel& model, const std::string& story_self,
+                                                    std::uint64_t offset);
+    [[nodiscard]] std::string running_header_for(DocModel& model, const PageModel& page,
+                                                 const std::string& style_name, bool paragraph_mode,
+                                                 bool last_on_page, bool& resolved);
+
+    // Where the anchors of the document land (projection/long_documents/).
+    [[nodiscard]] const std::vector<PageRect>& ensure_page_rects(DocModel& model);
+    [[nodiscard]] std::vector<BookmarkLocation> bookmark_locations(DocModel& model);
+    [[nodiscard]] std::vector<HyperlinkLocation> hyperlink_locations(DocModel& model);
+    [[nodiscard]] PageModel destination_page(DocModel& model, const HyperlinkDestination& destination);
+    [[nodiscard]] std::string destination_page_name(DocModel& model,
+                                                    const HyperlinkDestination& destination);
+    // The index's page references and the pages they cover.
+    [[nodiscard]] const IndexModel& index_model(DocModel& model);
+    [[nodiscard]] std::vector<IndexMarkerPlacement> index_marker_placements(DocModel& model);
+    [[nodiscard]] std::vector<IndexMarkerLocation> index_marker_locations(DocModel& model);
+
     [[nodiscard]] const ProjectOptions& options() const { return options_; }
     [[nodiscard]] const ProjectionStats& stats() const { return stats_; }
     // The counters, for the text writers that are not members.
@@ -279,6 +324,13 @@ private:
     std::shared_ptr<LongDocumentTables> long_document_tables_;
 
     struct LocalStateGuard;
+    // The story layouts that are laid out, as the running headers look them up.
+    [[nodiscard]] std::function<const StoryLayout*(const std::string&)> laid_out_stories() const;
+    void locate_text_bookmark(DocModel& model, const HyperlinkDestination& destination,
+                              const std::vector<PageRect>& table,
+                              const svgscene::AreaMeasureFn& measure, BookmarkLocation& row);
+    [[nodiscard]] std::string thread_page_name(DocModel& model, const PageItemModel& frame,
+                                               bool forwards);
     void reset_run(DocModel& model);
     void reset_projection_caches(DocModel& model);
     void project_single_spread(DocModel& model, std::string& out);

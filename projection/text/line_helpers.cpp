@@ -108,7 +108,8 @@ DisplacementLists piece_displacements(const std::string& text, std::uint64_t sta
                                       const std::vector<GlyphDisplacement>& displacements, bool use,
                                       bool more_follow, bool drop_soft_hyphens, PendingShift& pending) {
     const std::size_t stop = static_cast<std::size_t>(std::min<std::uint64_t>(end, text.size()));
-    if (!use && pending.zero()) return {};
+    // Without displacements every entry would be 0, and an all-zero list is written as nothing.
+    if ((!use || displacements.empty()) && pending.zero()) return {};
     std::vector<double> dx, dy;
     PendingShift carry = pending;
     DisplacementCursor cursor(use ? &displacements : nullptr);

@@ -9,6 +9,7 @@
 #include "idml/resources/transparency.h"
 #include "projection/items/attr_writer.h"
 #include "projection/items/number_text.h"
+#include "projection/long_documents/special_characters.h"
 #include "projection/spreads/proxy_projector.h"
 #include "projection/text/line_content.h"
 #include "projection/text/paragraph_decorations.h"
@@ -35,21 +36,18 @@ std::string vertical_alignment_name(const std::string& stored) {
     return "top";
 }
 
-// Special characters are not resolved yet: their placeholders (U+FDD0 to U+FDDD) are dropped.
-TextResolver frame_text_resolver(DocModel&, const TextFrameModel&, const StoryLayout&) {
-    return [](const std::string& text, std::uint64_t) {
-        if (text.find("\xEF\xB7") == std::string::npos) return text;
-        std::string out;
-        out.reserve(text.size());
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const auto b2 = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0;
-            if (text[i] == '\xEF' && text[i + 1] == '\xB7' && b2 >= 0x90 && b2 <= 0x9D) {
-                i += 2;
-                continue;
-            }
-            out += text[i];
-        }
-        return out;
+// Special characters become what the reader sees where the frame stands: page numbers,
+// the section marker, footnote references, text variables and data-merge fields.
+TextResolver frame_text_resolver(ProxyProjector& projector, DocModel& model, const TextFrameModel& frame,
+                                 const StoryLayout& story) {
+    MarkerContext context;
+    context.projector = &projector;
+    context.model = &model;
+    context.frame = frame;
+    context.layout = &story;
+    context.page_name = projector.page_name_for_frame(model, frame);
+    return [context](const std::string& text, std::uint64_t offset) {
+        return resolve_special_characters(context, text, offset);
     };
 }
 
@@ -111,14 +109,37 @@ std::string story_kinsoku_text(const StoryLayout& story) {
     return {};
 }
 
-std::string frame_replacements(const FrameLayout& frame) {
+std::string frame_replacements(const StoryLayout& story, const FrameLayout& frame) {
+    // A footnote reference shows its number in place of its three-byte placeholder.
+    static const char* kHex = "0123456789abcdef";
+    std::string out;
+    const std::uint64_t raw = frame.text_start;
+    for (const FootnoteLayout& footnote : story.footnotes) {
+        if (footnote.offset < raw || footnote.offset >= raw + frame.length()) continue;
+        if (!out.empty()) out += ' ';
+        const std::uint64_t start = footnote.offset - raw;
+        out += std::to_string(start) + ':' + std::to_string(start + 3) + ':';
+        for (const char c : footnote.reference_marker) {
+            out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            out += kHex[static_cast<unsigned char>(c) & 0xF];
+        }
+    }
     // An inline page item stands in the text as one placeholder the editor shows as nothing.
     static const std::string kInlineItem = "\xEF\xB7\x99";  // U+FDD9
-    std::string out;
     for (std::size_t at = frame.frame_text.find(kInlineItem); at != std::string::npos;
          at = frame.frame_text.find(kInlineItem, at + kInlineItem.size())) {
         if (!out.empty()) out += ' ';
         out += std::to_string(at) + ':' + std::to_string(at + kInlineItem.size()) + ':';
+    }
+    return out;
+}
+
+std::string unplaced_tables(const StoryLayout& story) {
+    std::string out;
+    for (const TableLayout& table : story.tables) {
+        if (!table.chunks.empty() || table.table_self.empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += table.table_self;
     }
     return out;
 }
@@ -204,12 +225,21 @@ std::string frame_space_runs(const StoryLayout& story, const FrameLayout& frame,
 }
 
 bool frame_uses_supersub(const StoryLayout& story, const FrameLayout& frame, const ResolvedTextAttrs& base) {
+    // Each run and marker is handed over once, however many lines show it.
+    std::vector<bool> seen(story.runs.size(), false);
     std::vector<ResolvedTextAttrs> runs;
     std::vector<ResolvedTextAttrs> markers;
+    const ListMarker* last_marker = nullptr;
     for (const LayoutLine& line : frame.lines) {
-        for (const RunRange& seg : line.style_runs)
-            if (seg.run < story.runs.size()) runs.push_back(story.runs[seg.run].attrs);
-        if (line.list_marker) markers.push_back(line.list_marker->attrs);
+        for (const RunRange& seg : line.style_runs) {
+            if (seg.run >= story.runs.size() || seen[seg.run]) continue;
+            seen[seg.run] = true;
+            runs.push_back(story.runs[seg.run].attrs);
+        }
+        if (line.list_marker && line.list_marker.get() != last_marker) {
+            last_marker = line.list_marker.get();
+            markers.push_back(line.list_marker->attrs);
+        }
     }
     return needs_glyph_markup(base, runs, markers);
 }
@@ -268,7 +298,7 @@ void ProxyProjector::project_text(DocModel& model, const TextFrameModel& frame, 
     optional("data-ovra-para", frame_para_overrides(*story, frame_text, false));
     optional("data-ovra-para-return", frame_para_overrides(*story, frame_text, true));
     optional("data-ovra-hyphen-exc", frame_hyphen_exceptions(*story, frame_text));
-    optional("data-ovra-replacements", frame_replacements(layout));
+    optional("data-ovra-replacements", frame_replacements(*story, layout));
     optional("data-ovra-anchors", frame_anchor_spans(layout));
     optional("data-ovra-runsizes", frame_run_sizes(layout));
     optional("data-ovra-space-runs", frame_space_runs(*story, layout, base));
@@ -287,6 +317,7 @@ void ProxyProjector::project_text(DocModel& model, const TextFrameModel& frame, 
     if (!layout.next_self.empty()) append_svg_attr(tag, "data-ovra-thread-next", "#" + text_id(layout.next_self, page));
     if (!layout.previous_self.empty()) append_svg_attr(tag, "data-idml-thread-prev", layout.previous_self);
     if (layout.shows_overset) append_svg_attr(tag, "data-idml-overset", "true");
+    if (layout.is_last) optional("data-idml-overset-tables", unplaced_tables(*story));
     if (frame.attr("Visible") == "false") append_svg_attr(tag, "display", "none");
     if (frame.attr("Locked") == "true") append_svg_attr(tag, "data-ovra-locked", "true");
     const TransparencyAttrs transparency = build_transparency_attrs(model, frame);
@@ -300,20 +331,19 @@ void ProxyProjector::project_text(DocModel& model, const TextFrameModel& frame, 
     out += tag;
     out += '>';
 
-    const LineSource source{story->text, story->runs, base, raw, frame_text_resolver(model, frame, *story), area_measure()};
+    const LineSource source{story->text, story->runs, base, raw, frame_text_resolver(*this, model, frame, *story), area_measure()};
     for (const LayoutLine& line : layout.lines) out += line_tspan(line, source, stats_);
     out += "</text>\n";
     ++stats_.nodes;
 
-    // What follows the text, in this order: tables, footnotes, anchored objects, chrome and
-    // invisibles, all in the frame's space.
+    // What follows the text, in the frame's space.
     project_frame_tables(layout, *story, model, transform, indent, out);
     project_footnotes(layout, *story, model, transform, indent, out);
     if (index == 0) stats_.unanchored_objects += static_cast<std::int32_t>(story->anchors_unplaced);
     project_anchored_objects(layout, *story, model, transform, indent, out);
     project_text_chrome(layout, *story, model, transform, indent, out);
     TextPreferences preferences = read_text_preference(model);
-    if (options().show_invisibles >= 0) preferences.show_invisibles = options().show_invisibles > 0;
+    if (options_.show_invisibles >= 0) preferences.show_invisibles = options_.show_invisibles > 0;
     project_invisibles(layout, *story, preferences, transform, indent, out);
 }
 

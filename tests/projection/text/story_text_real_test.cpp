@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "projection/spreads/proxy_projector.h"
+#include "projection/text/text_styling.h"
 #include "svgscene/core/xml_reader.h"
 #include "tests/projection/expat_check.h"
 #include "tests/projection/real_documents.h"
@@ -20,6 +21,8 @@ struct TextElement {
     std::string story;
     std::string text;
     std::uint64_t raw_offset = 0;
+    std::string next;
+    std::string previous;
     std::vector<std::uint64_t> line_offsets;
 };
 
@@ -38,6 +41,8 @@ std::map<std::string, std::vector<TextElement>> text_elements(const svgscene::No
         e.story = node->attr("data-idml-story");
         e.text = node->attr("data-ovra-text");
         e.raw_offset = std::stoull(node->attr("data-ovra-raw-offset"));
+        e.next = node->attr("data-ovra-thread-next");
+        e.previous = node->attr("data-idml-thread-prev");
         for (const svgscene::Node& line : node->children)
             if (line.is_element() && line.find_attr("data-ovra-loff"))
                 e.line_offsets.push_back(std::stoull(line.attr("data-ovra-loff")));
@@ -57,6 +62,7 @@ TEST(StoryTextReal, FramesCarryTheirStoriesInThreadOrder) {
     const std::string dir = qv::test::real_idml_dir();
     if (dir.empty()) GTEST_SKIP() << "no real IDML files here";
     std::size_t frames_checked = 0;
+    std::size_t threaded = 0;
     qv::test::for_each_real_document(dir, [&](const std::string&, idml::PackageScene&, idml::DocModel& model) {
         idml::proxy::ProxyProjector projector(idml::proxy::ProjectOptions{});
         const std::string projected = projector.project(model);
@@ -76,6 +82,9 @@ TEST(StoryTextReal, FramesCarryTheirStoriesInThreadOrder) {
                     EXPECT_EQ(e.text, frame.frame_text) << frame.frame_self;
                     if (!frame.frame_text.empty()) EXPECT_EQ(e.raw_offset, before) << frame.frame_self;
                     for (const std::uint64_t loff : e.line_offsets) EXPECT_LE(loff, e.text.size()) << frame.frame_self;
+                    EXPECT_EQ(e.next, frame.next_self.empty() ? "" : "#" + idml::proxy::text_element_id(frame.next_self));
+                    EXPECT_EQ(e.previous, frame.previous_self);
+                    if (!e.next.empty()) ++threaded;
                     ++frames_checked;
                 }
                 if (!frame.frame_text.empty()) {
@@ -89,6 +98,7 @@ TEST(StoryTextReal, FramesCarryTheirStoriesInThreadOrder) {
         }
     });
     EXPECT_GT(frames_checked, 0u);
+    EXPECT_GT(threaded, 0u) << "the linked-frame documents thread their text elements";
 }
 
 TEST(StoryTextReal, OneOrFourWorkersProjectTheSameBytes) {
@@ -108,4 +118,22 @@ TEST(StoryTextReal, OneOrFourWorkersProjectTheSameBytes) {
         }
         EXPECT_TRUE(one == four);
     });
+}
+
+TEST(StoryTextReal, ReprojectionOverThePreviousSceneKeepsEveryByte) {
+    const std::string dir = qv::test::real_idml_dir();
+    if (dir.empty()) GTEST_SKIP() << "no real IDML files here";
+    std::size_t nodes = 0;
+    qv::test::for_each_real_document(dir, [&](const std::string&, idml::PackageScene&, idml::DocModel& model) {
+        idml::proxy::ProxyProjector projector(idml::proxy::ProjectOptions{});
+        const svgscene::Document first = projector.project_document(model, nullptr);
+        const std::string fresh = svgscene::parse_document(projector.project(model)).root.to_xml();
+        EXPECT_EQ(first.root.to_xml(), fresh);
+        // The second projection writes an empty text for each unchanged frame and takes the
+        // previous scene's attribute back.
+        const svgscene::Document again = projector.project_document(model, &first.root);
+        EXPECT_EQ(again.root.to_xml(), fresh);
+        nodes += projector.stats().nodes;
+    });
+    EXPECT_GT(nodes, 0u);
 }

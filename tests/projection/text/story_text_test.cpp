@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "idml/package/package_transaction.h"
 #include "projection/spreads/proxy_projector.h"
 #include "svgscene/core/xml_reader.h"
 #include "tests/projection/projection_test_doc.h"
@@ -166,6 +167,15 @@ TEST(StoryText, FrameCases) {
              l.frames[1].shows_overset = true;
          },
          "f1", {R"~(data-idml-overset="true")~"}, {}},
+        {"unplaced tables are named on the last frame, also when the text fits", "",
+         [](proxy::StoryLayout& l) {
+             l.tables.resize(3);
+             l.tables[0].table_self = "t0";
+             l.tables[1].table_self = "t1";
+             l.tables[1].chunks.resize(1);
+             l.tables[2].table_self = "t2";
+         },
+         "f1", {R"~(data-idml-overset-tables="t0 t2")~"}, {"data-idml-overset="}},
         {"vertical story, grid, limit and kinds", "",
          [](proxy::StoryLayout& l) {
              l.vertical_chain = true;
@@ -206,6 +216,15 @@ TEST(StoryText, FrameCases) {
              l.frames[0].frame_text.replace(0, 1, "\xEF\xB7\x99");
          },
          "f0", {R"~(data-ovra-replacements="0:3:")~", R"~(xml:space="preserve">irst par<)~"}, {}},
+        {"a footnote reference shows its number", "",
+         [](proxy::StoryLayout& l) {
+             l.footnotes.resize(2);
+             l.footnotes[0].offset = 2;
+             l.footnotes[0].reference_marker = "1";
+             l.footnotes[1].offset = 16;  // in the next frame
+             l.footnotes[1].reference_marker = "2";
+         },
+         "f0", {R"~(data-ovra-replacements="2:5:31")~"}, {}},
     };
     for (const Case& c : cases) {
         std::string attrs = c.f0_attrs;
@@ -246,4 +265,56 @@ TEST(StoryText, FrameWithoutLayoutWritesNothing) {
     Projection q(threaded_doc(), [](proxy::StoryLayout& l) { l.frames.pop_back(); });
     EXPECT_EQ(q.text_of("f1"), "");
     EXPECT_EQ(q.projector.stats().unresolved, 1);
+}
+
+namespace {
+
+// Stories u0..u2, each in one 500 x 700 frame of its own spread, laid out by the layout driver.
+fx::DocSpec laid_out_doc() {
+    fx::DocSpec spec;
+    spec.layers = {fx::layer("l1", "Layer 1")};
+    for (int i = 0; i < 3; ++i) {
+        const std::string k = std::to_string(i);
+        spec.designmap_extra += "<idPkg:Story src=\"Stories/Story_u" + k + ".xml\"/>";
+        spec.extra_parts.emplace_back(
+            "Stories/Story_u" + k + ".xml",
+            std::string(fx::kDecl) + "<idPkg:Story " + fx::kNs + " DOMVersion=\"19.0\"><Story Self=\"u" + k +
+                "\"><ParagraphStyleRange><CharacterStyleRange Self=\"c" + k + "\"><Content>Story " + k +
+                " text</Content></CharacterStyleRange></ParagraphStyleRange></Story></idPkg:Story>\n");
+        spec.spreads.push_back(
+            {"s" + k, "1 0 0 1 0 " + std::to_string(i * 1000),
+             fx::page("p" + k, 0, 0, 600, 800) + "<TextFrame Self=\"f" + k + "\" ParentStory=\"u" + k +
+                 "\" ItemLayer=\"l1\" ItemTransform=\"1 0 0 1 0 0\"><Properties><PathGeometry><GeometryPathType "
+                 "PathOpen=\"false\"><PathPointArray><PathPointType Anchor=\"0 0\"/><PathPointType Anchor=\"0 700\"/>"
+                 "<PathPointType Anchor=\"500 700\"/><PathPointType Anchor=\"500 0\"/></PathPointArray>"
+                 "</GeometryPathType></PathGeometry></Properties></TextFrame>",
+             ""});
+    }
+    return spec;
+}
+
+}  // namespace
+
+TEST(StoryText, AnEditedStoryIsLaidOutAloneAndWrittenAsAFreshProjectorWritesIt) {
+    fx::Doc doc(laid_out_doc());
+    proxy::ProxyProjector projector{proxy::ProjectOptions{}};
+    const std::string before = projector.project(*doc.model);
+    EXPECT_EQ(projector.stats().stories, 3);
+    EXPECT_EQ(projector.stats().reused, 0);
+    EXPECT_EQ(projector.stats().nodes, 3);
+    EXPECT_TRUE(has(before, R"~(data-ovra-text="Story 1 text")~")) << before;
+
+    const idml::PartNodeRef range = doc.model->find_self("c1");
+    svgscene::Node br;
+    br.name = "Br";
+    br.self_closing = true;
+    idml::PackageTransaction txn = doc.package.begin("edit");
+    (void)txn.insert_node(range.part, range.node, 0, br);
+    ASSERT_TRUE(doc.package.commit(txn));
+
+    const std::string after = projector.project(*doc.model);
+    EXPECT_EQ(projector.stats().stories - projector.stats().reused, 1);
+    EXPECT_TRUE(has(after, R"~(data-ovra-text="&#10;Story 1 text")~")) << after;
+    proxy::ProxyProjector fresh{proxy::ProjectOptions{}};
+    EXPECT_EQ(fresh.project(*doc.model), after);
 }
