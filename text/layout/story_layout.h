@@ -213,6 +213,12 @@ struct StoryLayout {
     // False when the frame does not exist or the offset lies beyond its text; the offset equal
     // to the frame's length (the caret after its last character) is accepted.
     bool story_offset(std::uint64_t frame, std::uint64_t offset, std::uint64_t& out) const;
+
+    // Signature of the text chrome (hidden text, notes, changes, condition spans) by offsets and
+    // nodes; colours and names do not take part (offset_indexed.cpp).
+    [[nodiscard]] std::uint64_t text_chrome_signature() const;
+    // Copies every offset-indexed list and count into `target`; nothing when it is this layout.
+    void copy_offset_indexed(StoryLayout& target) const;
 };
 
 // The seventeen counters of a layout, the residual left 0.

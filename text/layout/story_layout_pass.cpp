@@ -12,6 +12,7 @@
 #include "text/layout/block_flow.h"
 #include "text/layout/cell_area_attrs.h"
 #include "text/layout/cell_recording.h"
+#include "text/layout/offset_indexed.h"
 #include "text/layout/story_layout_driver.h"
 #include "text/layout/story_pass_cells.h"
 #include "text/layout/story_runs.h"
@@ -133,9 +134,8 @@ StoryLayout layout_story_once(DocModel& document, const StoryModel& story,
         layout.run_starts.push_back(layout.text.size());
     }
     {
-        // The offset-indexed lists (variables, links, notes, changes, conditions) are gathered
-        // here once the census is built; until then they stay empty.
         const svgscene::ScopedPerf phase("idml: story census");
+        collect_offset_indexed(document, story.part, ledger, layout);
     }
     note_paragraph_flags(layout);
     build_list_markers(document, layout.paragraphs, layout.runs, measure);
