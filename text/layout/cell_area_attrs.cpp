@@ -8,6 +8,7 @@
 
 #include "text/composer/first_baseline.h"
 #include "text/layout/frame_caches.h"
+#include "text/layout/wrap_obstacle_set.h"
 #include "text/story/frame_option_codes.h"
 #include "text/story/resolved_text_attrs.h"
 
@@ -81,12 +82,16 @@ void build_cell_area_attrs(
     std::uint64_t& wrapped_cells, const std::vector<std::uint8_t>* cell_flags,
     FirstBaselineStats* stats, bool vertical_chain, bool left_to_right, const StoryModel* story,
     std::vector<std::vector<std::string>>* obstacle_ids) {
-    // Frame grids and wrap obstacles are not placed yet: no cell gets either, so the story
-    // handle only matters to them.
+    // Frame grids are not placed yet, so the story handle only matters to them.
     (void)story;
     std::set<std::int32_t> spreads;
     for (const LayoutCell& cell : cells)
         if (cell.frame_ref.part >= 0) spreads.insert(cell.frame_ref.part);
+    WrapObstacleSet obstacles;
+    if (!spreads.empty()) {
+        obstacles.beneath_only = text_wrap_beneath_only(model);
+        wrap_obstacles_for_spreads(model, spreads, obstacles);
+    }
     std::optional<PageStarts> starts;
     if (std::any_of(paragraphs.begin(), paragraphs.end(), starts_on_page))
         starts = page_starts(model, spreads);
@@ -147,6 +152,16 @@ void build_cell_area_attrs(
         }
 
         std::vector<std::string> ids;
+        if (!options.ignore_wrap) {
+            const auto list = obstacles.obstacles.find(cell.frame_ref.part);
+            if (list != obstacles.obstacles.end()) {
+                WrapExclusions exclusions;
+                add_cell_obstacles(cell, list->second, obstacles, exclusions,
+                                   obstacle_ids ? &ids : nullptr);
+                for (const Rect& r : exclusions.rects)
+                    a.wrap_shapes.push_back({r.x, r.y, r.width, r.height});
+            }
+        }
         if (!a.wrap_shapes.empty()) ++wrapped_cells;
         if (obstacle_ids) obstacle_ids->push_back(std::move(ids));
         out_attrs.push_back(std::move(a));
