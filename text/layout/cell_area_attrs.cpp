@@ -7,6 +7,7 @@
 #include <set>
 
 #include "text/composer/first_baseline.h"
+#include "text/layout/baseline_grid.h"
 #include "text/layout/frame_caches.h"
 #include "text/layout/wrap_obstacle_set.h"
 #include "text/story/frame_option_codes.h"
@@ -92,6 +93,13 @@ void build_cell_area_attrs(
         obstacles.beneath_only = text_wrap_beneath_only(model);
         wrap_obstacles_for_spreads(model, spreads, obstacles);
     }
+    std::optional<GridPreferences> grid_preferences;
+    std::map<std::int32_t, std::vector<PageBox>> page_boxes;
+    if (std::any_of(paragraphs.begin(), paragraphs.end(),
+                    [](const ResolvedParaAttrs& p) { return p.grid_alignment != 0; })) {
+        grid_preferences = read_grid_preference(model);
+        page_boxes = spread_page_boxes(model, spreads);
+    }
     std::optional<PageStarts> starts;
     if (std::any_of(paragraphs.begin(), paragraphs.end(), starts_on_page))
         starts = page_starts(model, spreads);
@@ -163,6 +171,19 @@ void build_cell_area_attrs(
             }
         }
         if (!a.wrap_shapes.empty()) ++wrapped_cells;
+
+        if (grid_preferences) {
+            const auto boxes = page_boxes.find(cell.frame_ref.part);
+            static const std::vector<PageBox> kNoPages;
+            const BaselineGrid grid = baseline_grid_for_cell(
+                model, cell, *grid_preferences,
+                boxes == page_boxes.end() ? kNoPages : boxes->second);
+            if (grid.has_grid) {
+                a.has_baseline_grid = true;
+                a.grid_start = grid.origin;
+                a.grid_increment = grid.increment;
+            }
+        }
         if (obstacle_ids) obstacle_ids->push_back(std::move(ids));
         out_attrs.push_back(std::move(a));
     }
