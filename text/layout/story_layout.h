@@ -208,6 +208,10 @@ struct StoryLayout {
         return composed && complete && resumed && tail_on_worker;
     }
 
+    // Rebuilds `decorations` from the paragraphs, cells and frame lines: every operation that
+    // changes lines calls it last (text/layout/decoration_boxes.cpp).
+    void collect_decorations();
+
     // The first frame with that Self; frames.size() when none has it.
     [[nodiscard]] std::uint64_t frame_index(const std::string& self) const;
     // False when the frame does not exist or the offset lies beyond its text; the offset equal

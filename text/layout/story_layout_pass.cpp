@@ -289,6 +289,7 @@ StoryLayout layout_story_once(DocModel& document, const StoryModel& story,
         for (std::uint64_t f = 0; f < chain.frames.size(); ++f)
             layout.frames.push_back(build_frame_layout(layout, inputs, f, true));
     }
+    layout.collect_decorations();
     layout.composed = true;
     return layout;
 }
