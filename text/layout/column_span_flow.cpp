@@ -4,6 +4,7 @@
 
 #include "text/composer/run_list_composer.h"
 #include "text/layout/cell_area_attrs.h"
+#include "text/layout/layout_contexts.h"
 #include "text/story/resolved_text_attrs.h"
 
 namespace idml::proxy {
@@ -189,6 +190,8 @@ ColumnSpanFlow flow_column_spans(const SpanFlowInputs& in,
     ColumnSpanFlow out;
     const std::vector<LayoutCell>& chain = *in.chain_cells;
     if (chain.empty() || groups.empty()) return out;
+    // Every band and probe asks for the same spreads' wrap obstacles: gather them once.
+    const DocumentMemoScope memo(*in.document);
     std::int32_t frame_count = 0;
     for (const LayoutCell& cell : chain) {
         if (cell.frame < 0) return out;

@@ -491,3 +491,34 @@ TEST(StoryLayoutPass, SpanAndSplitParagraphsStackTheirBandsDownTwoFrames) {
     ASSERT_EQ(layout.frames.size(), 2u);
     EXPECT_FALSE(layout.frames[1].lines.empty());
 }
+
+TEST(StoryLayoutPass, ABandThatReachesItsFrameBottomSendsTheNextGroupOn) {
+    auto layout_with_space_after = [](double after) {
+        const std::string body =
+            "<ParagraphStyleRange SpanColumnType=\"SpanColumns\" SpanColumnMinSpaceAfter=\"" +
+            std::to_string(after) +
+            "\"><CharacterStyleRange PointSize=\"10\"><Content>head</Content><Br/>"
+            "</CharacterStyleRange></ParagraphStyleRange>"
+            "<ParagraphStyleRange><CharacterStyleRange PointSize=\"10\"><Content>body text"
+            "</Content></CharacterStyleRange></ParagraphStyleRange>";
+        Fixture fixture(chain(2, 100, 100), body);
+        return fixture.layout();
+    };
+    const StoryLayout probe = layout_with_space_after(0);
+    ASSERT_EQ(probe.area_records.size(), 2u);
+    const double bottom = probe.area_records[0].bottom;
+    ASSERT_GT(bottom, 0);
+    ASSERT_LT(bottom, 50);
+    EXPECT_FALSE(probe.area_records[0].balanced);  // a span band is one cell
+    EXPECT_EQ(probe.area_records[1].frame, 0);
+
+    const StoryLayout short_of_it = layout_with_space_after(99 - bottom);
+    EXPECT_EQ(short_of_it.area_records.at(1).frame, 0);
+    EXPECT_NEAR(short_of_it.area_records.at(1).top, 99, 1e-6);
+
+    const StoryLayout reaching = layout_with_space_after(100 - bottom);
+    ASSERT_EQ(reaching.area_records.size(), 2u);
+    EXPECT_EQ(reaching.area_records[1].frame, 1);
+    EXPECT_EQ(reaching.area_records[1].top, 0);
+    EXPECT_FALSE(reaching.frames[1].lines.empty());
+}
