@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "idml/model/doc_model.h"
-#include "idml/package/package_scene.h"
+#include "text/layout/frame_caches.h"
 #include "text/layout/layout_contexts.h"
 #include "text/story/text_preferences.h"
 
@@ -32,21 +32,18 @@ struct WrapMemo {
     std::map<std::pair<bool, std::int32_t>, CachedSpread> spreads;
 };
 
-std::uint64_t package_revision(const DocModel& model) {
-    const PackageScene* package = model.package_scene();
-    return package ? package->revision : 0;
-}
-
 WrapMemo* wrap_memo(const DocModel& model) {
     DocumentMemo* memo = current_document_memo(model);
     if (!memo) return nullptr;
+    // While a transaction is open its edits move no revision yet: answer afresh.
+    const std::optional<std::uint64_t> revision = frame_cache_stamp(model);
+    if (!revision) return nullptr;
     std::shared_ptr<void>& slot = memo->entries[kWrapMemoKey];
     if (!slot) slot = std::make_shared<WrapMemo>();
     auto* wrap = static_cast<WrapMemo*>(slot.get());
-    const std::uint64_t revision = package_revision(model);
-    if (wrap->revision != revision) {
+    if (wrap->revision != *revision) {
         *wrap = WrapMemo{};
-        wrap->revision = revision;
+        wrap->revision = *revision;
     }
     return wrap;
 }

@@ -174,6 +174,15 @@ TEST(WrapObstacleSet, TheScopeCacheAnswersAsTheGatheringUntilAnEditAndFreshAfter
     EXPECT_TRUE(same(moved, gathered(false)));
     EXPECT_NE(idml::proxy::story_layout_key(*doc.model, story, nullptr, std::nullopt).primary,
               key_before.primary);
+
+    // Inside an open transaction the live scene already holds the edit: no cached answer.
+    idml::PackageTransaction open = doc.package.begin("move again");
+    open.set_attr(ob.part, ob.node, "ItemTransform", std::string("1 0 0 1 20 30"));
+    const auto pending = gathered(true);
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_DOUBLE_EQ(pending[0].bounds.x, 70);
+    EXPECT_TRUE(same(pending, gathered(false)));
+    open.rollback();
 }
 
 TEST(WrapObstacleSet, TheRememberedWrapRuleFollowsAnEditInsideTheScope) {
