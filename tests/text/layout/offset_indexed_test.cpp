@@ -248,6 +248,13 @@ TEST(OffsetIndexed, HandMadeRunsAndUnresolvedElements) {
     EXPECT_EQ(again.markers[3].start, 4u);
     EXPECT_TRUE(again.markers[3].self.empty());
     EXPECT_TRUE(again.markers[3].element.empty());
+
+    // Runs without the offsets that bound them are left alone.
+    StoryLayout unbounded;
+    unbounded.runs = l.runs;
+    idml::proxy::collect_offset_indexed(*s.doc.model, s.doc.part("Stories/Story_u1.xml"), ledger, unbounded);
+    EXPECT_TRUE(unbounded.markers.empty());
+    EXPECT_TRUE(unbounded.change_spans.empty());
 }
 
 TEST(OffsetIndexed, ChromeSignatureAndCopy) {
