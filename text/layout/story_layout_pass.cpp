@@ -221,10 +221,9 @@ StoryLayout layout_story_once(DocModel& document, const StoryModel& story,
             record.start_cell = flow.position.cell;
             record.start_y = flow.position.y;
             if (plan.is_table) {
-                // Tables are placed once the table model is built; until then a table block
-                // takes no room and its text after it flows on.
-                record.bottom_cell = record.start_cell;
-                record.bottom = record.start_y;
+                flow.place_table_block(plan, record);
+                record.bottom_cell = flow.position.cell;
+                record.bottom = flow.position.y;
                 layout.flow_records.push_back(std::move(record));
                 continue;
             }
