@@ -144,6 +144,8 @@ StoryLayout layout_story_once(DocModel& document, const StoryModel& story,
     layout.cells = cells_of_chain(chain);
     layout.vertical_chain = chain.vertical;
     layout.left_to_right = chain.left_to_right;
+    if (layout.vertical_chain)
+        for (StoryRun& run : layout.runs) run.attrs.vertical_glyphs = true;
     layout.cells_irregular = chain.thread_broken;
     layout.cell_note = chain.thread_message;
     if (frame_limits) apply_frame_limits(*frame_limits, layout.cells);

@@ -432,3 +432,17 @@ TEST(StoryLayoutPass, TablesAndColumnSpansAreRecordedAndTheTextAroundThemFlows) 
     ASSERT_NE(single.shared_runs, nullptr);
     EXPECT_EQ(single.shared_runs->size(), single.runs.size());
 }
+
+TEST(StoryLayoutPass, AVerticalChainMarksEveryRunVertical) {
+    Fixture fixture(chain(1, 100, 100),
+                    "<StoryPreference StoryOrientation=\"Vertical\"/>" + paragraphs({"ab", "cd"}));
+    const StoryLayout layout = fixture.layout();
+    ASSERT_TRUE(layout.composed);
+    EXPECT_TRUE(layout.vertical_chain);
+    ASSERT_FALSE(layout.runs.empty());
+    for (const auto& run : layout.runs) EXPECT_TRUE(run.attrs.vertical_glyphs);
+    Fixture horizontal(chain(1, 100, 100), paragraphs({"ab"}));
+    const StoryLayout flat = horizontal.layout();
+    EXPECT_FALSE(flat.vertical_chain);
+    EXPECT_FALSE(flat.runs.front().attrs.vertical_glyphs);
+}
