@@ -5,7 +5,7 @@
 
 #include "idml/model/doc_model.h"
 #include "idml/model/paragraphs.h"
-#include "text/composer/run_list_composer.h"
+#include "text/layout/single_area_text.h"
 #include "text/layout/story_runs.h"
 #include "text/story/flat_blocks.h"
 #include "text/story/frame_option_codes.h"
@@ -60,50 +60,11 @@ void layout_cell_text(DocModel& document, std::int32_t part, const PageItemModel
     if (out.runs.empty()) return;
     out.attrs = out.runs.front().attrs;
 
-    std::vector<svgscene::AreaRun> runs;
-    runs.reserve(out.runs.size());
-    for (const StoryRun& run : out.runs) {
-        svgscene::AreaRun area_run;
-        area_run.text = run.text;
-        area_run.font = run.attrs.area_font();
-        runs.push_back(std::move(area_run));
-    }
-    svgscene::AreaFrame frame{rect.x, rect.y, rect.width > 0 ? rect.width : 1,
-                              rect.height > 0 ? rect.height : 1};
-    svgscene::AreaAttrs attrs;
-    attrs.font = runs.front().font;
-    const double size = attrs.font.size > 0 ? attrs.font.size : 12;
-    attrs.leading = std::round(size * 1.2 * 100) / 100;
-    attrs.auto_leading = true;
-    attrs.align = records.empty() ? "l" : justification_code(records.front().justification);
-    attrs.valign = valign;
-    attrs.has_tab_interval = true;
-    attrs.tab_interval = 36;
-    attrs.first_baseline = baseline_model;
-    attrs.first_baseline_min = minimum;
-    for (const ResolvedParaAttrs& record : records)
-        attrs.para_overrides.push_back(record.para_override());
-    const svgscene::AreaRunsReflow reflow =
-        svgscene::reflow_area_runs(runs, {frame}, {attrs}, measure, nullptr, 0, {});
-    out.overset = reflow.overflowed;
-    if (reflow.areas.empty() || reflow.areas.front().reflow.placeholder) return;
-    const svgscene::AreaRunsEntry& area = reflow.areas.front();
-    for (const svgscene::AreaTspan& span : area.reflow.lines) {
-        LayoutLine line;
-        line.x = span.x;
-        line.baseline = span.y;
-        line.anchor = span.text_anchor;
-        line.text = span.text;
-        line.start = span.text_start + area.text_start;
-        line.end = span.next_start + area.text_start;
-        line.size = span.line_font_size;
-        line.height = span.line_height;
-        line.word_space_adjust = span.word_spacing_extra;
-        line.letter_space_adjust = span.letter_spacing_extra;
-        line.glyph_scale = span.glyph_scale;
-        line.remaining_slack = span.justify_remainder;
-        out.lines.push_back(std::move(line));
-    }
+    SingleAreaSetup setup;
+    setup.valign = valign;
+    setup.first_baseline = baseline_model;
+    setup.first_baseline_min = minimum;
+    out.overset = compose_single_area(out.runs, records, rect, measure, setup, out.lines);
 }
 
 }  // namespace text_detail
