@@ -1,0 +1,62 @@
+// Anchored page items of real stories: every one gets a placement record, placed whenever its
+// anchor lies in a composed line, an inline one standing on its line's baseline.
+#include "text/layout/anchored_items.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "idml/model/doc_model.h"
+#include "idml/package/package_scene.h"
+#include "tests/gfx/font_test_config.h"
+#include "tests/support/temp_dir.h"
+#include "text/layout/story_layout_driver.h"
+#include "text/shaping/area_measuring.h"
+#include "text/shaping/text_engine.h"
+
+TEST(AnchoredItemsReal, EveryAnchoredItemIsRecordedAndInlineOnesStandOnTheirBaseline) {
+    const std::string dir = qv::test::real_idml_dir();
+    qv::test::use_test_fontconfig();
+    svgscene::TextEngine engine;
+    ASSERT_TRUE(engine.is_usable());
+    const svgscene::AreaMeasureFn measure = svgscene::area_measure_with(&engine);
+    std::size_t seen = 0;
+    for (const char* file : {"PhilippePerret__IDML-APGenerator__Line_Sheet_Template.idml",
+                             "Starou__SimpleIDML__magazineA-bloc-notes.idml",
+                             "transpect__idml2xml__testdokument.idml",
+                             "yanntrividic__idml2docbook__Package_test.idml"}) {
+        if (dir.empty() || !std::filesystem::exists(dir + "/" + file)) continue;
+        idml::PackageScene package;
+        ASSERT_TRUE(package.load(qv::test::read_file(dir + "/" + file)).ok) << file;
+        idml::DocModel model(&package);
+        for (const idml::StoryModel& story : model.stories()) {
+            const auto layout = idml::proxy::layout_story(model, story, measure, true, nullptr);
+            if (layout.cells.empty()) continue;
+            std::size_t anchored_runs = 0;
+            for (const auto& run : layout.runs)
+                if (run.anchored_item != 0 &&
+                    idml::PageItemModel(&model, story.part, run.anchored_item).resolves())
+                    ++anchored_runs;
+            EXPECT_EQ(layout.anchored.size(), anchored_runs) << file;
+            seen += layout.anchored.size();
+            std::uint64_t unplaced = 0;
+            for (const auto& a : layout.anchored) {
+                SCOPED_TRACE(std::string(file) + " " + a.self);
+                if (!a.placed) {
+                    ++unplaced;
+                    continue;
+                }
+                ASSERT_GE(a.frame, 0);
+                const auto& line = layout.frames[static_cast<std::size_t>(a.frame)]
+                                       .lines[static_cast<std::size_t>(a.line)];
+                EXPECT_LE(line.start, a.offset);
+                EXPECT_LT(a.offset, line.end);
+                if (a.anchored_position != "AboveLine" && a.anchored_position != "Anchored")
+                    EXPECT_NEAR(a.box_y, line.baseline + a.settings.anchor_y_offset - a.height,
+                                1e-9);
+            }
+            EXPECT_EQ(layout.anchors_unplaced, unplaced);
+        }
+    }
+    if (seen == 0) GTEST_SKIP() << "no anchored items in the real documents at hand";
+}
