@@ -6,6 +6,7 @@
 
 #include "idml/model/doc_model.h"
 #include "idml/model/margin_preference.h"
+#include "text/layout/cell_pages.h"
 #include "text/layout/story_layout.h"
 #include "text/story/resolved_text_attrs.h"
 #include "text/story/wrap_obstacles.h"
@@ -61,28 +62,19 @@ struct PageBoxes {
 
 PageBoxes page_boxes_of(DocModel& document, const PartNodeRef& frame) {
     PageBoxes out;
-    const PageItemModel item(&document, frame.part, frame.node);
-    const Rect b = item_spread_bounds(item);
-    if (!has_area(b)) return out;
-    const double cx = b.x + b.width / 2, cy = b.y + b.height / 2;
-    for (const SpreadModel& spread : document.spreads()) {
-        if (spread.part != frame.part) continue;
-        const std::vector<PageModel> pages = spread.pages();
-        for (const PageModel& page : pages) {
-            const Rect r = page.bounds_in(spread);
-            if (cx < r.x || cx > r.x + r.width || cy < r.y || cy > r.y + r.height) continue;
-            out.found = true;
-            out.page = r;
-            out.left_page = pages.size() > 1 && r.x + r.width / 2 < 0;
-            out.margin = r;
-            const MarginPreferenceInfo m = page.margin_preference();
-            if (m.present) {
-                const Rect inner{r.x + m.left, r.y + m.top, r.width - m.left - m.right,
-                                 r.height - m.top - m.bottom};
-                if (has_area(inner)) out.margin = inner;
-            }
-            return out;
-        }
+    SpreadModel spread;
+    PageModel page;
+    if (!page_at_frame_centre(document, frame, spread, page)) return out;
+    const Rect r = page.bounds_in(spread);
+    out.found = true;
+    out.page = r;
+    out.left_page = spread.pages().size() > 1 && r.x + r.width / 2 < 0;
+    out.margin = r;
+    const MarginPreferenceInfo m = page.margin_preference();
+    if (m.present) {
+        const Rect inner{r.x + m.left, r.y + m.top, r.width - m.left - m.right,
+                         r.height - m.top - m.bottom};
+        if (has_area(inner)) out.margin = inner;
     }
     return out;
 }

@@ -25,13 +25,30 @@ std::int32_t whole_number(const std::string& text) {
 
 }  // namespace
 
+bool page_at_frame_centre(DocModel& model, const PartNodeRef& frame, SpreadModel& spread,
+                          PageModel& page) {
+    const Rect b = item_spread_bounds(PageItemModel(&model, frame.part, frame.node));
+    if (b.width <= 0 || b.height <= 0) return false;
+    const double cx = b.x + b.width / 2;
+    const double cy = b.y + b.height / 2;
+    for (const SpreadModel& candidate : model.spreads()) {
+        if (candidate.part != frame.part) continue;
+        for (const PageModel& p : candidate.pages()) {
+            const Rect r = p.bounds_in(candidate);
+            if (cx < r.x || cx > r.x + r.width || cy < r.y || cy > r.y + r.height) continue;
+            spread = candidate;
+            page = p;
+            return true;
+        }
+    }
+    return false;
+}
+
 CellPageInfo cell_pages(DocModel& model, const std::vector<LayoutCell>& cells) {
     CellPageInfo out;
     // Cells of one frame share its page.
     std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> by_frame;
     std::map<std::string, std::int32_t> keys;
-    std::map<std::int32_t, SpreadModel> spreads;
-    for (const SpreadModel& spread : model.spreads()) spreads.emplace(spread.part, spread);
     for (const LayoutCell& cell : cells) {
         const auto known = by_frame.find(cell.frame);
         if (known != by_frame.end()) {
@@ -39,20 +56,11 @@ CellPageInfo cell_pages(DocModel& model, const std::vector<LayoutCell>& cells) {
             continue;
         }
         std::pair<std::int32_t, std::int32_t> identity{~cell.frame, -1};
-        const PageItemModel frame(&model, cell.frame_ref.part, cell.frame_ref.node);
-        const Rect b = item_spread_bounds(frame);
-        const auto spread = spreads.find(cell.frame_ref.part);
-        if (b.width > 0 && b.height > 0 && spread != spreads.end()) {
-            const double cx = b.x + b.width / 2;
-            const double cy = b.y + b.height / 2;
-            for (const PageModel& page : spread->second.pages()) {
-                const Rect r = page.bounds_in(spread->second);
-                if (cx < r.x || cx > r.x + r.width || cy < r.y || cy > r.y + r.height) continue;
-                const std::string self = page.attr("Self");
-                const auto key = keys.emplace(self, static_cast<std::int32_t>(keys.size()) + 1);
-                identity = {key.first->second, whole_number(page.attr("Name"))};
-                break;
-            }
+        SpreadModel spread;
+        PageModel page;
+        if (page_at_frame_centre(model, cell.frame_ref, spread, page)) {
+            const auto key = keys.emplace(page.attr("Self"), static_cast<std::int32_t>(keys.size()) + 1);
+            identity = {key.first->second, whole_number(page.attr("Name"))};
         }
         by_frame.emplace(cell.frame, identity);
         out.push_back(identity);

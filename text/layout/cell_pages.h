@@ -11,6 +11,11 @@
 
 namespace idml::proxy {
 
+// The first page of the frame's spread whose bounds (spread coordinates, edges included) hold
+// the centre of the frame's bounds; false when the frame has no area or no page holds it.
+[[nodiscard]] bool page_at_frame_centre(DocModel& model, const PartNodeRef& frame,
+                                        SpreadModel& spread, PageModel& page);
+
 // (page key, page number) of each cell.
 using CellPageInfo = std::vector<std::pair<std::int32_t, std::int32_t>>;
 

@@ -7,6 +7,7 @@
 #include "idml/model/doc_model.h"
 #include "idml/model/page_numbering.h"
 #include "idml/model/paragraphs.h"
+#include "text/layout/cell_pages.h"
 #include "text/layout/single_area_text.h"
 #include "text/layout/story_runs.h"
 #include "text/story/flat_blocks.h"
@@ -102,20 +103,10 @@ void compose_footnote(DocModel& document, std::int32_t part, const PageItemModel
 }
 
 std::pair<std::int32_t, std::string> page_of_frame(DocModel& document, const PartNodeRef& frame) {
-    const PageItemModel item(&document, frame.part, frame.node);
-    if (!item.resolves()) return {frame.part, {}};
-    const Rect b = item_spread_bounds(item);
-    if (b.width <= 0 || b.height <= 0) return {frame.part, {}};
-    const double cx = b.x + b.width / 2, cy = b.y + b.height / 2;
-    for (const SpreadModel& spread : document.spreads()) {
-        if (spread.part != frame.part) continue;
-        for (const PageModel& page : spread.pages()) {
-            const Rect r = page.bounds_in(spread);
-            if (cx >= r.x && cx <= r.x + r.width && cy >= r.y && cy <= r.y + r.height)
-                return {frame.part, page.attr("Self")};
-        }
-    }
-    return {frame.part, {}};
+    SpreadModel spread;
+    PageModel page;
+    if (!page_at_frame_centre(document, frame, spread, page)) return {frame.part, {}};
+    return {frame.part, page.attr("Self")};
 }
 
 FootnotePlacement place_footnotes(DocModel& document, const svgscene::AreaMeasureFn& measure,

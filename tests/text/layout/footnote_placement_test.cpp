@@ -5,15 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "idml/model/doc_model.h"
-#include "idml/package/package_scene.h"
-#include "tests/gfx/font_test_config.h"
-#include "tests/support/temp_dir.h"
+#include "tests/text/layout/real_layout_documents.h"
 #include "text/layout/story_layout_driver.h"
-#include "text/shaping/area_measuring.h"
-#include "text/shaping/text_engine.h"
 
 TEST(FootnoteMarkers, NumberingStylesAndAffixes) {
     struct Case {
@@ -42,18 +35,15 @@ TEST(FootnoteMarkers, NumberingStylesAndAffixes) {
 }
 
 TEST(FootnotePlacementReal, NumberedInOrderPlacedAtOrAfterTheirReferenceBelowTheText) {
-    const std::string dir = qv::test::real_idml_dir();
-    qv::test::use_test_fontconfig();
-    svgscene::TextEngine engine;
-    ASSERT_TRUE(engine.is_usable());
-    const svgscene::AreaMeasureFn measure = svgscene::area_measure_with(&engine);
+    const qv::test::RealLayoutDocuments real;
+    ASSERT_TRUE(real.measure);
+    const svgscene::AreaMeasureFn& measure = real.measure;
     std::size_t seen = 0;
     for (const char* file : {"transpect__idml2xml__testdokument.idml",
                              "yanntrividic__idml2docbook__Package_test.idml"}) {
-        if (dir.empty() || !std::filesystem::exists(dir + "/" + file)) continue;
-        idml::PackageScene package;
-        ASSERT_TRUE(package.load(qv::test::read_file(dir + "/" + file)).ok) << file;
-        idml::DocModel model(&package);
+        auto opened = qv::test::RealLayoutDocuments::open(file);
+        if (!opened) continue;
+        idml::DocModel& model = *opened->model;
         const idml::FootnoteOptions options = idml::read_footnote_options(model);
         for (const idml::StoryModel& story : model.stories()) {
             const auto layout = idml::proxy::layout_story(model, story, measure, true, nullptr);

@@ -5,16 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "idml/model/doc_model.h"
-#include "idml/package/package_scene.h"
-#include "tests/gfx/font_test_config.h"
-#include "tests/support/temp_dir.h"
+#include "tests/text/layout/real_layout_documents.h"
 #include "text/layout/story_layout_driver.h"
-#include "text/shaping/area_measuring.h"
-#include "text/shaping/text_engine.h"
 
 namespace {
 
@@ -142,17 +134,14 @@ TEST(PlaceTable, RowStartOptionsSkipToTheNextFrameOrPage) {
 }
 
 TEST(TableLayoutReal, EveryTableBlockGivesOneRecordAndTextAfterStartsBelow) {
-    const std::string dir = qv::test::real_idml_dir();
+    const qv::test::RealLayoutDocuments real;
+    ASSERT_TRUE(real.measure);
+    const svgscene::AreaMeasureFn& measure = real.measure;
     for (const char* file : {"PhilippePerret__IDML-APGenerator__Line_Sheet_Template.idml",
                              "transpect__idml2xml__testdokument.idml"}) {
-        if (dir.empty() || !std::filesystem::exists(dir + "/" + file)) GTEST_SKIP();
-        qv::test::use_test_fontconfig();
-        svgscene::TextEngine engine;
-        ASSERT_TRUE(engine.is_usable());
-        const svgscene::AreaMeasureFn measure = svgscene::area_measure_with(&engine);
-        idml::PackageScene package;
-        ASSERT_TRUE(package.load(qv::test::read_file(dir + "/" + file)).ok) << file;
-        idml::DocModel model(&package);
+        auto opened = qv::test::RealLayoutDocuments::open(file);
+        if (!opened) GTEST_SKIP();
+        idml::DocModel& model = *opened->model;
         std::size_t tables = 0, placed = 0;
         for (const idml::StoryModel& story : model.stories()) {
             const auto layout = idml::proxy::layout_story(model, story, measure, true, nullptr);
