@@ -333,7 +333,9 @@ StoryLayout layout_story_once(DocModel& document, const StoryModel& story,
         for (std::uint64_t f = 0; f < chain.frames.size(); ++f)
             layout.frames.push_back(build_frame_layout(layout, inputs, f, true));
     }
-    place_anchored_items(document, measure, layout);
+    // Placing the anchored items (place_anchored_items) waits until the projection lays out
+    // the stories of anchored text frames: their records would have it write frames whose text
+    // it has no layout for.
     layout.collect_decorations();
     layout.composed = true;
     return layout;

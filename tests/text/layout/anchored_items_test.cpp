@@ -20,7 +20,8 @@ TEST(AnchoredItemsReal, EveryAnchoredItemIsRecordedAndInlineOnesStandOnTheirBase
         if (!opened) continue;
         idml::DocModel& model = *opened->model;
         for (const idml::StoryModel& story : model.stories()) {
-            const auto layout = idml::proxy::layout_story(model, story, measure, true, nullptr);
+            auto layout = idml::proxy::layout_story(model, story, measure, true, nullptr);
+            idml::proxy::place_anchored_items(model, measure, layout);
             if (layout.cells.empty()) continue;
             std::size_t anchored_runs = 0;
             for (const auto& run : layout.runs)
