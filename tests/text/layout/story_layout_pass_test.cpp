@@ -536,3 +536,48 @@ TEST(StoryLayoutPass, ABandThatReachesItsFrameBottomSendsTheNextGroupOn) {
     EXPECT_EQ(reaching.area_records[1].top, 0);
     EXPECT_FALSE(reaching.frames[1].lines.empty());
 }
+
+TEST(StoryLayoutPass, TablesArePlacedBelowTheirTextOrRecordedWithTheirReason) {
+    const auto story_with = [](const std::string& before, const std::string& table) {
+        return "<ParagraphStyleRange><CharacterStyleRange PointSize=\"10\"><Content>" + before +
+               "</Content>" + table +
+               "<Content>after</Content></CharacterStyleRange></ParagraphStyleRange>";
+    };
+    const std::string table =
+        "<Table Self=\"t1\" SpaceBefore=\"4\" SpaceAfter=\"2\">"
+        "<Row Self=\"t1r0\" Name=\"0\" SingleRowHeight=\"10\" AutoGrow=\"false\"/>"
+        "<Row Self=\"t1r1\" Name=\"1\" SingleRowHeight=\"10\" AutoGrow=\"false\"/>"
+        "<Column Self=\"t1c0\" Name=\"0\" SingleColumnWidth=\"80\"/>"
+        "<Cell Self=\"t1i0\" Name=\"0:0\"/><Cell Self=\"t1i1\" Name=\"0:1\"/></Table>";
+
+    Fixture placed(chain(1, 100, 100), story_with("before", table));
+    const StoryLayout layout = placed.layout();
+    ASSERT_TRUE(layout.composed);
+    ASSERT_EQ(layout.tables.size(), 1u);
+    const auto& t = layout.tables[0];
+    EXPECT_EQ(t.reason, "");
+    EXPECT_EQ(t.table_self, "t1");
+    EXPECT_DOUBLE_EQ(t.space_before_used, 4);
+    ASSERT_EQ(t.chunks.size(), 1u);
+    EXPECT_EQ(t.chunks[0].cells_end - t.chunks[0].cells_begin, 2u);
+    const double table_bottom = t.chunks[0].y + t.chunks[0].height;
+    ASSERT_EQ(layout.frames[0].lines.size(), 2u);
+    EXPECT_EQ(layout.frames[0].lines[1].text, "after");
+    EXPECT_GE(layout.frames[0].lines[1].top() + 1e-9, table_bottom + 2);
+
+    // A table the chain has no room left for is overset before it starts.
+    Fixture full(chain(1, 100, 12), story_with("one two three four five six seven", table));
+    const StoryLayout overset = full.layout();
+    ASSERT_EQ(overset.tables.size(), 1u);
+    EXPECT_TRUE(overset.tables[0].overset_before);
+    EXPECT_EQ(overset.tables[0].reason,
+              "the story ran out of frames before this table: it is overset, not malformed");
+    EXPECT_TRUE(overset.overset);
+
+    // A table without rows is refused with the model's reason and takes no room.
+    Fixture empty(chain(1, 100, 100), story_with("before", "<Table Self=\"t2\"/>"));
+    const StoryLayout refused = empty.layout();
+    ASSERT_EQ(refused.tables.size(), 1u);
+    EXPECT_EQ(refused.tables[0].reason, "the table has no <Row> or no <Column> child");
+    EXPECT_EQ(refused.tables_refused, 1u);
+}
