@@ -581,3 +581,28 @@ TEST(StoryLayoutPass, TablesArePlacedBelowTheirTextOrRecordedWithTheirReason) {
     EXPECT_EQ(refused.tables[0].reason, "the table has no <Row> or no <Column> child");
     EXPECT_EQ(refused.tables_refused, 1u);
 }
+
+TEST(StoryLayoutPass, FootnotesAreNumberedInOrderAndStandBelowTheTextOfTheirCell) {
+    const std::string note = "<Footnote><ParagraphStyleRange><CharacterStyleRange PointSize=\"10\">"
+                             "<Content>note</Content></CharacterStyleRange></ParagraphStyleRange>"
+                             "</Footnote>";
+    const std::string body = "<ParagraphStyleRange><CharacterStyleRange PointSize=\"10\">"
+                             "<Content>one</Content>" + note + "<Content>two</Content>" + note +
+                             "</CharacterStyleRange></ParagraphStyleRange>";
+    Fixture fixture(chain(1, 100, 100), body);
+    const StoryLayout layout = fixture.layout();
+    ASSERT_TRUE(layout.composed);
+    ASSERT_EQ(layout.footnotes.size(), 2u);
+    EXPECT_EQ(layout.footnotes[0].number, 1);
+    EXPECT_EQ(layout.footnotes[1].number, 2);
+    EXPECT_EQ(layout.footnotes[0].reference_marker, "1");
+    ASSERT_EQ(layout.footnote_areas.size(), 1u);
+    const auto& area = layout.footnote_areas[0];
+    EXPECT_EQ(area.footnote_count, 2u);
+    EXPECT_TRUE(area.rule_on);
+    EXPECT_DOUBLE_EQ(area.rule_y, area.top + 0.5);  // spacer 0, offset 0, weight 1
+    EXPECT_LE(area.top + area.height, 100 + 1e-6);
+    for (const auto& line : layout.frames[0].lines) EXPECT_LE(line.bottom(), area.top + 1e-6);
+    EXPECT_GT(layout.footnotes[1].y, layout.footnotes[0].y);
+    EXPECT_FALSE(layout.footnotes[0].lines.empty());
+}
