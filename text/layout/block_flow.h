@@ -86,6 +86,9 @@ public:
     // Flows one text block; called once per block in story order. Effects go to the layout,
     // the record and the flow position.
     void flow_block(const text_detail::BlockPlan& plan, StoryLayout::FlowRecord& record);
+    // Places one table block: reads the table, grows its rows to their content, places its rows
+    // from the flow position and records a TableLayout whatever the outcome.
+    void place_table_block(const text_detail::BlockPlan& plan, StoryLayout::FlowRecord& record);
     // Advances past full cells; true while a cell remains.
     bool skip_full_cells();
     [[nodiscard]] svgscene::AreaRun make_area_run(std::uint64_t run) const;
@@ -101,6 +104,8 @@ private:
 
     BlockFlowContext context_;
     LineFinisher finisher_;
+    // Page information of the cells, computed the first time a table of the pass needs it.
+    std::optional<std::vector<std::pair<std::int32_t, std::int32_t>>> cell_pages_;
 };
 
 }  // namespace idml::proxy

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "text/layout/layout_line.h"
+#include "idml/model/part_node_ref.h"
 #include "text/layout/range_context.h"
+#include "text/layout/resolved_run.h"
+#include "text/story/paragraph_attrs.h"
 
 namespace idml::proxy {
 
@@ -25,6 +28,8 @@ struct FootnoteArea {
     double rule_tint = 100;
     std::uint64_t first_footnote = 0;  // into the layout's footnotes
     std::uint64_t footnote_count = 0;
+    std::uint32_t cell = 0;  // index into the layout's cells
+    double x = 0, top = 0, width = 0, height = 0;
 };
 
 struct FootnoteLayout {
@@ -37,6 +42,18 @@ struct FootnoteLayout {
     std::string text;
     std::vector<RangeContext> contexts;
     std::vector<LayoutLine> lines;
+    PartNodeRef note;  // the Footnote element
+    std::int32_t number = 0;
+    std::string note_marker;  // the number at the start of the footnote's text
+    std::int32_t cell = -1;   // -1 while not placed
+    std::int32_t frame = -1;
+    bool first_in_cell = false;
+    bool moved = false;  // placed in a later cell than its reference
+    bool overset = false;
+    std::vector<std::uint64_t> run_starts;
+    std::vector<StoryRun> runs;
+    std::vector<ResolvedParaAttrs> paragraphs;
+    double composed_height = 0;
 };
 
 }  // namespace idml::proxy

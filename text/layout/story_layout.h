@@ -47,6 +47,8 @@ struct StoryLayout {
         std::string table_identity;  // the table's Self for a table block
         bool placed_table = false;
         std::uint64_t table_index = 0;  // into tables
+        bool table_grew = false;  // the table ends in its start cell, below where it started
+        double table_height = 0;  // y reached minus y at entry; negative after a move
         std::uint64_t start_cell = 0;
         double start_y = 0;  // the first cell's top
         std::uint64_t flow_word = 0;

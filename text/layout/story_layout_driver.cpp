@@ -7,9 +7,11 @@
 #include <optional>
 
 #include "idml/model/doc_model.h"
+#include "idml/model/footnote_options.h"
 #include "idml/model/text_frame_options.h"
 #include "text/composer/run_list_composer.h"
 #include "text/layout/cell_area_attrs.h"
+#include "text/layout/footnote_placement.h"
 #include "text/layout/frame_caches.h"
 #include "text/layout/story_layout_loops.h"
 #include "text/layout/story_pass_cells.h"
@@ -22,14 +24,6 @@ namespace {
 
 constexpr double kBalanceResolution = 0.05;
 
-// Footnote heights are known once footnote placement is built; until then no cell reserves
-// anything at its foot, so every story settles on its first placement.
-FootnotePlacement place_footnotes(const StoryLayout& layout) {
-    FootnotePlacement placement;
-    placement.heights.assign(layout.cell_trims.size(), 0.0);
-    return placement;
-}
-
 LayoutLoopSteps real_steps(DocModel& document, const StoryModel& story,
                            const svgscene::AreaMeasureFn& measure, bool use_style_memo) {
     LayoutLoopSteps steps;
@@ -38,7 +32,10 @@ LayoutLoopSteps real_steps(DocModel& document, const StoryModel& story,
                                                               const std::vector<double>* limits) {
         return layout_story_once(document, story, measure, use_style_memo, spans, reserves, limits);
     };
-    steps.place_footnotes = place_footnotes;
+    const FootnoteOptions options = read_footnote_options(document);
+    steps.place_footnotes = [&document, &measure, options](const StoryLayout& layout) {
+        return place_footnotes(document, measure, layout, options);
+    };
     steps.line_style_spans = line_style_spans_of;
     steps.balance_limits = [&document, &measure](const StoryLayout& layout, std::uint64_t& balanced,
                                                  std::uint64_t& skipped) {

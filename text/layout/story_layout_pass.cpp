@@ -9,6 +9,7 @@
 #include "idml/model/doc_model.h"
 #include "idml/model/story_frames.h"
 #include "svgscene/core/perf_scope.h"
+#include "text/layout/anchored_items.h"
 #include "text/layout/block_flow.h"
 #include "text/layout/cell_area_attrs.h"
 #include "text/layout/column_span_flow.h"
@@ -235,7 +236,11 @@ StoryLayout layout_story_once(DocModel& document, const StoryModel& story,
     frame_selfs.reserve(chain.frames.size());
     for (const TextFrameModel& frame : chain.frames) frame_selfs.push_back(frame.attr("Self"));
     std::vector<CellLines> cell_lines(layout.cells.size());
-    const std::map<std::uint64_t, std::pair<double, double>> inline_objects;
+    // Each anchored item takes its advance and the em size that makes its line tall enough.
+    std::map<std::uint64_t, std::pair<double, double>> inline_objects;
+    for (const auto& [run, item] : collect_anchored_items(document, layout))
+        if (item.advance > 0 || item.em_size > 0)
+            inline_objects.emplace(run, std::make_pair(item.advance, item.em_size));
     {
         const svgscene::ScopedPerf phase("idml: story block flow");
         BlockFlowContext context;
@@ -261,10 +266,9 @@ StoryLayout layout_story_once(DocModel& document, const StoryModel& story,
             record.start_cell = flow.position.cell;
             record.start_y = flow.position.y;
             if (plan.is_table) {
-                // Tables are placed once the table model is built; until then a table block
-                // takes no room and its text after it flows on.
-                record.bottom_cell = record.start_cell;
-                record.bottom = record.start_y;
+                flow.place_table_block(plan, record);
+                record.bottom_cell = flow.position.cell;
+                record.bottom = flow.position.y;
                 layout.flow_records.push_back(std::move(record));
                 continue;
             }
@@ -329,6 +333,9 @@ StoryLayout layout_story_once(DocModel& document, const StoryModel& story,
         for (std::uint64_t f = 0; f < chain.frames.size(); ++f)
             layout.frames.push_back(build_frame_layout(layout, inputs, f, true));
     }
+    // Placing the anchored items (place_anchored_items) waits until the projection lays out
+    // the stories of anchored text frames: their records would have it write frames whose text
+    // it has no layout for.
     layout.collect_decorations();
     layout.composed = true;
     return layout;

@@ -1,13 +1,14 @@
 #pragma once
 // The laid-out form of a story's table as the story layout and the flow planner hold it (its
-// chunks, one per frame that shows part of it, with their cells and rule segments), and the two
-// table steps they call: resolving a Table element and flowing its rows through bands. Until
-// the table model is built, no table resolves, so callers leave table blocks out.
+// chunks, one per frame that shows part of it, with their cells and rule segments), and the
+// growth of a table's rows to their content.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "idml/model/table_model.h"
 #include "text/layout/layout_line.h"
 #include "text/layout/resolved_run.h"
 #include "text/story/resolved_text_attrs.h"
@@ -124,41 +125,29 @@ struct TableLayout {
     std::string header_display;  // "OncePerPage", "OncePerFrame", "RepeatNone", ...
     std::string footer_display;
     std::vector<std::string> row_starts;  // each row's StartRow
+    std::int32_t part = -1;  // the story part and the Table node
+    std::uint64_t node = 0;
+    double space_before_used = 0;  // 0 at the top of a cell or after a move to another cell
+    double space_after = 0;
+    std::uint64_t rows_short_fixed = 0;  // needed more height but may not grow
+    std::uint64_t rows_at_maximum = 0;
+    std::uint64_t rows_grown_explicit = 0;
 
-    // The table asks for page identities: headers or footers once per page, or a row that
-    // starts on a next, odd or even page.
-    [[nodiscard]] bool needs_pages() const;
 };
 
-struct TableResolution {
-    bool ok = false;
-    std::string error;
-};
+// A row may grow when its auto-grow bit is set or it lies beyond the model's list.
+using CellContentHeight = std::function<double(const TableModelCell&)>;
 
-// Fills `out` from the Table element `table` of the story part.
-[[nodiscard]] TableResolution resolve_table(DocModel& model, std::int32_t story_part,
-                                            std::uint64_t table, TableLayout& out);
+// Grows the rows of the model to what their cells' content needs (`content_height`), the last
+// spanned rows first for a cell spanning several, never past a row's maximum; counts the grown
+// rows that had an explicit height, the rows that needed more but may not grow and the rows
+// clamped at their maximum. Refreshes the model's row geometry when any row grew.
+void grow_table_rows(TableModel& model, const CellContentHeight& content_height,
+                     std::uint64_t& grown_explicit, std::uint64_t& short_fixed,
+                     std::uint64_t& at_maximum);
 
-// One cell of a flow as a table flow sees it.
-struct FlowBand {
-    double top = 0;
-    double bottom = 0;
-    std::int32_t frame_index = 0;
-    std::int32_t column_index = 0;
-    std::int32_t page_key = 0;
-    std::int32_t page_number = -1;
-};
-
-struct TableFlow {
-    bool ok = false;          // false: the table could not be flowed
-    bool placed_any = false;  // some piece of it was placed
-    bool rows_left = false;   // rows remained when the bands ran out
-    bool row_too_tall = false;
-    std::size_t band = 0;  // where the text after the table goes on
-    double y = 0;
-};
-
-[[nodiscard]] TableFlow flow_table(const TableLayout& table, const std::vector<FlowBand>& bands,
-                                   std::size_t band, double y);
+// The table asks for page identities: headers or footers once per page, or a row that starts
+// on a next, odd or even page.
+[[nodiscard]] bool table_needs_pages(const TableModel& model);
 
 }  // namespace idml::proxy

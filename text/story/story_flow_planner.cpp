@@ -10,6 +10,7 @@
 #include "text/composer/run_list_composer.h"
 #include "text/layout/story_runs.h"
 #include "text/layout/cell_pages.h"
+#include "text/layout/story_pass_cells.h"
 #include "text/story/flat_blocks.h"
 #include "text/story/list_markers.h"
 #include "text/story/resolved_text_attrs.h"
@@ -160,18 +161,25 @@ StoryFlowSetup StoryFlowBuilder::build(DocModel& model, const StoryModel& story,
     }
 
     // Page identities only matter to tables that place rows by page.
+    probe.tables_.assign(probe.blocks_.size(), TableModel{});
+    probe.laid_out_.assign(probe.blocks_.size(), false);
     bool page_identities = false;
-    for (const FlowBlock& block : probe.blocks_) {
-        if (!block.is_table || page_identities) continue;
-        TableLayout table;
-        if (resolve_table(model, story.part, block.table, table).ok && table.needs_pages())
-            page_identities = true;
+    for (std::size_t b = 0; b < probe.blocks_.size(); ++b) {
+        if (!probe.blocks_[b].is_table) continue;
+        TableModel table;
+        if (!read_table_model(model, PageItemModel(&model, story.part, probe.blocks_[b].table),
+                              table)
+                 .ok)
+            continue;
+        page_identities = page_identities || table_needs_pages(table);
+        probe.tables_[b] = std::move(table);
+        probe.laid_out_[b] = true;
     }
-    std::vector<std::pair<std::int32_t, std::int32_t>> pages;
-    if (page_identities) pages = cell_page_identities(model, chain.areas);
+    CellPageInfo pages;
+    if (page_identities) pages = cell_pages(model, cells_of_chain(chain));
     for (std::size_t i = 0; i < chain.areas.size(); ++i) {
         const svgscene::AreaFrame& cell = probe.cells_[i];
-        FlowBand band;
+        TablePlacementBand band;
         band.top = cell.y;
         band.bottom = cell.y + std::max(cell.height, 1.0);
         band.frame_index = chain.areas[i].frame_index;
@@ -179,15 +187,6 @@ StoryFlowSetup StoryFlowBuilder::build(DocModel& model, const StoryModel& story,
         band.page_key = page_identities ? pages[i].first : ~chain.areas[i].frame_index;
         band.page_number = page_identities ? pages[i].second : -1;
         probe.bands_.push_back(band);
-    }
-    probe.tables_.assign(probe.blocks_.size(), TableLayout{});
-    probe.laid_out_.assign(probe.blocks_.size(), false);
-    for (std::size_t b = 0; b < probe.blocks_.size(); ++b) {
-        if (!probe.blocks_[b].is_table) continue;
-        TableLayout table;
-        if (!resolve_table(model, story.part, probe.blocks_[b].table, table).ok) continue;
-        probe.tables_[b] = std::move(table);
-        probe.laid_out_[b] = true;
     }
     setup.final = false;
     setup.probe = std::move(probe);
@@ -198,12 +197,12 @@ bool StoryFlowProbe::overset_with(std::int32_t count, double h, double* used) co
     count = std::max(count, 0);
     std::vector<svgscene::AreaFrame> cells = cells_;
     std::vector<svgscene::AreaAttrs> attrs = cell_attrs_;
-    std::vector<FlowBand> bands = bands_;
+    std::vector<TablePlacementBand> bands = bands_;
     for (std::int32_t k = 0; k < count; ++k) {
         const auto j = static_cast<std::int32_t>(cells.size());
         cells.push_back({0, 0, cell_width_, h});
         attrs.push_back(template_.make(true));
-        FlowBand band;
+        TablePlacementBand band;
         band.top = 0;
         band.bottom = std::max(h, 1.0);
         band.frame_index = j;
@@ -238,19 +237,19 @@ bool StoryFlowProbe::overset_with(std::int32_t count, double h, double* used) co
             continue;
         }
         if (block.is_table) {
-            const TableFlow flow = flow_table(tables_[b], bands, c, y);
+            const TablePlacement flow = place_table(tables_[b], bands, c, y);
             if (!flow.ok) {
                 overset = stop = true;
                 continue;
             }
-            if (flow.row_too_tall) row_too_tall_ = true;
-            if (!flow.placed_any) {
+            if (flow.rows_overset) row_too_tall_ = true;
+            if (flow.chunks.empty()) {
                 overset = stop = true;
                 continue;
             }
-            if (flow.rows_left) overset = true;
-            c = flow.band;
-            y = flow.y;
+            if (flow.did_not_fit) overset = true;
+            c = flow.end_cell;
+            y = flow.end_y;
             continue;
         }
         std::vector<svgscene::AreaFrame> areas(cells.begin() + static_cast<std::ptrdiff_t>(c),

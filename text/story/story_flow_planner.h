@@ -64,8 +64,8 @@ private:
     std::vector<std::string> block_align_;  // justification code per block
     std::vector<svgscene::AreaFrame> cells_;
     std::vector<svgscene::AreaAttrs> cell_attrs_;
-    std::vector<FlowBand> bands_;
-    std::vector<TableLayout> tables_;
+    std::vector<TablePlacementBand> bands_;
+    std::vector<TableModel> tables_;
     std::vector<bool> laid_out_;
     CellAttrsTemplate template_;
     mutable bool row_too_tall_ = false;

@@ -536,3 +536,73 @@ TEST(StoryLayoutPass, ABandThatReachesItsFrameBottomSendsTheNextGroupOn) {
     EXPECT_EQ(reaching.area_records[1].top, 0);
     EXPECT_FALSE(reaching.frames[1].lines.empty());
 }
+
+TEST(StoryLayoutPass, TablesArePlacedBelowTheirTextOrRecordedWithTheirReason) {
+    const auto story_with = [](const std::string& before, const std::string& table) {
+        return "<ParagraphStyleRange><CharacterStyleRange PointSize=\"10\"><Content>" + before +
+               "</Content>" + table +
+               "<Content>after</Content></CharacterStyleRange></ParagraphStyleRange>";
+    };
+    const std::string table =
+        "<Table Self=\"t1\" SpaceBefore=\"4\" SpaceAfter=\"2\">"
+        "<Row Self=\"t1r0\" Name=\"0\" SingleRowHeight=\"10\" AutoGrow=\"false\"/>"
+        "<Row Self=\"t1r1\" Name=\"1\" SingleRowHeight=\"10\" AutoGrow=\"false\"/>"
+        "<Column Self=\"t1c0\" Name=\"0\" SingleColumnWidth=\"80\"/>"
+        "<Cell Self=\"t1i0\" Name=\"0:0\"/><Cell Self=\"t1i1\" Name=\"0:1\"/></Table>";
+
+    Fixture placed(chain(1, 100, 100), story_with("before", table));
+    const StoryLayout layout = placed.layout();
+    ASSERT_TRUE(layout.composed);
+    ASSERT_EQ(layout.tables.size(), 1u);
+    const auto& t = layout.tables[0];
+    EXPECT_EQ(t.reason, "");
+    EXPECT_EQ(t.table_self, "t1");
+    EXPECT_DOUBLE_EQ(t.space_before_used, 4);
+    ASSERT_EQ(t.chunks.size(), 1u);
+    EXPECT_EQ(t.chunks[0].cells_end - t.chunks[0].cells_begin, 2u);
+    const double table_bottom = t.chunks[0].y + t.chunks[0].height;
+    ASSERT_EQ(layout.frames[0].lines.size(), 2u);
+    EXPECT_EQ(layout.frames[0].lines[1].text, "after");
+    EXPECT_GE(layout.frames[0].lines[1].top() + 1e-9, table_bottom + 2);
+
+    // A table the chain has no room left for is overset before it starts.
+    Fixture full(chain(1, 100, 12), story_with("one two three four five six seven", table));
+    const StoryLayout overset = full.layout();
+    ASSERT_EQ(overset.tables.size(), 1u);
+    EXPECT_TRUE(overset.tables[0].overset_before);
+    EXPECT_EQ(overset.tables[0].reason,
+              "the story ran out of frames before this table: it is overset, not malformed");
+    EXPECT_TRUE(overset.overset);
+
+    // A table without rows is refused with the model's reason and takes no room.
+    Fixture empty(chain(1, 100, 100), story_with("before", "<Table Self=\"t2\"/>"));
+    const StoryLayout refused = empty.layout();
+    ASSERT_EQ(refused.tables.size(), 1u);
+    EXPECT_EQ(refused.tables[0].reason, "the table has no <Row> or no <Column> child");
+    EXPECT_EQ(refused.tables_refused, 1u);
+}
+
+TEST(StoryLayoutPass, FootnotesAreNumberedInOrderAndStandBelowTheTextOfTheirCell) {
+    const std::string note = "<Footnote><ParagraphStyleRange><CharacterStyleRange PointSize=\"10\">"
+                             "<Content>note</Content></CharacterStyleRange></ParagraphStyleRange>"
+                             "</Footnote>";
+    const std::string body = "<ParagraphStyleRange><CharacterStyleRange PointSize=\"10\">"
+                             "<Content>one</Content>" + note + "<Content>two</Content>" + note +
+                             "</CharacterStyleRange></ParagraphStyleRange>";
+    Fixture fixture(chain(1, 100, 100), body);
+    const StoryLayout layout = fixture.layout();
+    ASSERT_TRUE(layout.composed);
+    ASSERT_EQ(layout.footnotes.size(), 2u);
+    EXPECT_EQ(layout.footnotes[0].number, 1);
+    EXPECT_EQ(layout.footnotes[1].number, 2);
+    EXPECT_EQ(layout.footnotes[0].reference_marker, "1");
+    ASSERT_EQ(layout.footnote_areas.size(), 1u);
+    const auto& area = layout.footnote_areas[0];
+    EXPECT_EQ(area.footnote_count, 2u);
+    EXPECT_TRUE(area.rule_on);
+    EXPECT_DOUBLE_EQ(area.rule_y, area.top + 0.5);  // spacer 0, offset 0, weight 1
+    EXPECT_LE(area.top + area.height, 100 + 1e-6);
+    for (const auto& line : layout.frames[0].lines) EXPECT_LE(line.bottom(), area.top + 1e-6);
+    EXPECT_GT(layout.footnotes[1].y, layout.footnotes[0].y);
+    EXPECT_FALSE(layout.footnotes[0].lines.empty());
+}
