@@ -10,8 +10,11 @@ namespace idml {
 std::int32_t int_attr(const svgscene::Node& element, const std::string& name,
                       std::int32_t fallback) {
     const svgscene::Attribute* a = element.find_attr(name);
-    if (!a) return fallback;
-    const std::string_view text = qv::skip_leading_c_space(a->value);
+    return a ? int_text(a->value, fallback) : fallback;
+}
+
+std::int32_t int_text(std::string_view whole, std::int32_t fallback) {
+    const std::string_view text = qv::skip_leading_c_space(whole);
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';

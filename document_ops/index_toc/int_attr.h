@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "svgscene/core/node.h"
 
@@ -14,5 +15,7 @@ namespace idml {
 // number outside the 32-bit range.
 [[nodiscard]] std::int32_t int_attr(const svgscene::Node& element, const std::string& name,
                                     std::int32_t fallback);
+// The same reading of a text (an element's content).
+[[nodiscard]] std::int32_t int_text(std::string_view text, std::int32_t fallback);
 
 }  // namespace idml

@@ -79,11 +79,18 @@ struct ProjectionStats {
     std::int32_t hidden_text_markers = 0;
     std::int32_t conditions = 0;
     std::int32_t anchored_objects = 0;
+    std::int32_t invisibles = 0;  // glyphs of hidden characters
     // Counted by the paragraph decoration and column-rule writers; not printed.
     std::int32_t paragraph_rules = 0;
     std::int32_t shading_paths = 0;
     std::int32_t borders = 0;
     std::int32_t column_rules = 0;
+    // Counted by the story text writer; not printed.
+    std::int32_t drop_cap_tspans = 0;
+    std::int32_t glyph_tspans = 0;
+    std::int32_t decorated_lines = 0;
+    std::int32_t glyph_stat_lines = 0;
+    std::int32_t unanchored_objects = 0;  // anchored objects whose anchor is in no composed line
 
     // The report: counts, timing, then the optional lines. Built in a string of any length.
     [[nodiscard]] std::string summary() const;

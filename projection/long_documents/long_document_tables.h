@@ -1,16 +1,18 @@
 #pragma once
 // The long-document tables one projector keeps for its document (bookmarks, the hyperlink
-// model, the text variables), each read again after the package changed; owned by the
-// projector, used on its thread.
+// model, the text variables, the page rectangles, the index), each read again after the
+// package changed; owned by the projector, used on its thread.
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
+#include "document_ops/index_toc/index_model.h"
 #include "document_ops/text_resources/text_variables.h"
 #include "projection/long_documents/bookmarks.h"
 #include "projection/long_documents/hyperlinks.h"
 #include "projection/long_documents/kept_table.h"
+#include "projection/long_documents/page_lookups.h"
 
 namespace idml::proxy {
 
@@ -34,6 +36,8 @@ struct LongDocumentTables {
     KeptTable<HyperlinkModel> hyperlinks;
     KeptTable<TextVariableTable> text_variables;
     KeptTable<ThreadedFrameMap> threaded_frames;
+    KeptTable<PageRectTable> page_rects;
+    KeptTable<IndexModel> index;
 };
 
 }  // namespace idml::proxy

@@ -16,9 +16,14 @@ std::string ProxyProjector::cross_reference_text(DocModel& model, const std::str
     const Hyperlink* link = links.hyperlink_for_source(source->Self);
     if (const HyperlinkDestination* destination = link ? links.destination(link->Destination) : nullptr) {
         context.destination_name = destination->Name;
-        // The destination's page and, for a text anchor, its paragraph come from where the
-        // destination lies in the laid-out document; until that is known here they stay empty
-        // and their blocks show nothing.
+        context.page_name = destination_page_name(model, *destination);
+        if (destination->kind == 4 || destination->kind == 5)
+            if (const StoryLayout* layout = story_layout(destination->story))
+                for (const StoryMarker& anchor : layout->markers)
+                    if (anchor.node == destination->anchor_key) {
+                        fill_paragraph_context(*layout, anchor.start, context);
+                        break;
+                    }
     }
     return cross_reference_format_text(*format, context);
 }

@@ -1,6 +1,8 @@
-// The page functions behind the page-number characters: the folio of the page a frame is on and
-// the threaded frame a jump-line frame refers to (members of ProxyProjector).
+// The page functions behind the page-number characters: the page a frame is on, the threaded
+// frame a jump-line frame refers to, the pages met along a thread and the page under an item
+// (members of ProxyProjector).
 #include "projection/long_documents/long_document_tables.h"
+#include "projection/long_documents/page_lookups.h"
 #include "projection/long_documents/spread_boxes.h"
 #include "projection/spreads/proxy_projector.h"
 
@@ -21,15 +23,57 @@ ThreadedFrameMap read_threaded_frames(DocModel& model) {
 
 }  // namespace
 
-std::string ProxyProjector::page_name_for_frame(DocModel& model, const PageItemModel& frame) {
-    if (!master_context_page.empty()) return model.page_name(model.item_by_self(master_context_page));
+PageModel ProxyProjector::page_of_frame(DocModel& model, const PageItemModel& frame) {
+    if (!master_context_page.empty()) {
+        const PageItemModel page = model.item_by_self(master_context_page);
+        return page.resolves() ? PageModel(page) : PageModel{};
+    }
     if (!current_spread_.resolves()) return {};
-    const Rect own = frame.path_bounds();
-    if (!positive_box(own)) return {};
-    const Rect box = box_in_spread(frame, own);
+    Rect box;
+    if (!item_box_in_spread(frame, box)) return {};
     for (const PageModel& page : SpreadModel(current_spread_).pages())
-        if (centre_inside(box, page_box_in_spread(page))) return model.page_name(page);
+        if (centre_inside(box, page_box_in_spread(page))) return page;
     return {};
+}
+
+std::string ProxyProjector::page_name_for_frame(DocModel& model, const PageItemModel& frame) {
+    const PageModel page = page_of_frame(model, frame);
+    return page.resolves() ? model.page_name(page) : std::string{};
+}
+
+std::string ProxyProjector::page_name_at(DocModel& model, const PageItemModel& item) {
+    Rect box;
+    if (!item_box_in_spread(item, box)) return {};
+    const PageRectTable& table = ensure_page_rects(model);
+    const std::int32_t row = page_under_box(table, box, item.part);
+    return row < 0 ? std::string{} : model.page_name(table[static_cast<std::size_t>(row)].page);
+}
+
+// The first page name along the thread, forwards or backwards, that differs from the frame's
+// own; empty at the thread's end. The walk is bounded, so a thread that loops ends too.
+std::string ProxyProjector::thread_page_name(DocModel& model, const PageItemModel& frame,
+                                             bool forwards) {
+    const std::string current = page_name_for_frame(model, frame);
+    std::optional<TextFrameModel> at = threaded_frame_for(model, TextFrameModel(frame));
+    for (std::int32_t visited = 0; visited < 99999; ++visited) {
+        at = forwards ? at->next_frame() : at->previous_frame();
+        if (!at) return {};
+        const std::string name = page_name_at(model, *at);
+        if (!name.empty() && name != current) return name;
+    }
+    return {};
+}
+
+std::string ProxyProjector::next_page_name(DocModel& model, const PageItemModel& frame) {
+    return thread_page_name(model, frame, true);
+}
+
+std::string ProxyProjector::previous_page_name(DocModel& model, const PageItemModel& frame) {
+    return thread_page_name(model, frame, false);
+}
+
+const PageRectTable& ProxyProjector::ensure_page_rects(DocModel& model) {
+    return long_document_tables().page_rects.get(model, read_page_rects);
 }
 
 TextFrameModel ProxyProjector::threaded_frame_for(DocModel& model, const TextFrameModel& frame) {

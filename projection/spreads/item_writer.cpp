@@ -214,6 +214,7 @@ void ProxyProjector::write_page_item(DocModel& model, const PageItemModel& item,
         append_effect_attrs(fx_content, out);
         out += ">\n";
     }
+    if (text_frame) project_text(model, TextFrameModel(item), indent, out);
     if (!text_frame) {
         // Type on a path is not written yet; a frame's picture and pasted items are.
         const std::string& outline = corners.empty() ? d : corners;

@@ -103,8 +103,6 @@ void ProxyProjector::cancel_story_tails() {
     // No story tails are run yet: nothing is pending.
 }
 
-void ProxyProjector::ensure_text_layouts(DocModel&) { layouts_ensured_ = true; }
-
 void ProxyProjector::ensure_previews(DocModel&) {}
 
 void ProxyProjector::reset_projection_caches(DocModel& model) { ensure_previews(model); }
@@ -116,6 +114,7 @@ void ProxyProjector::reset_run(DocModel& model) {
     filter_defs.clear();
     transparency_cache = TransparencyPreferenceCache{};
     layouts_ensured_ = false;
+    frame_stories.clear();
     stubs_.clear();
     reset_projection_caches(model);
 }

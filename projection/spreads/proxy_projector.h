@@ -20,17 +20,32 @@
 #include "projection/spreads/page_chrome.h"
 #include "projection/spreads/project_options.h"
 #include "projection/spreads/spread_placement.h"
+#include "projection/spreads/story_layout_scheduler.h"
 #include "svgscene/core/node.h"
+#include "text/shaping/area_font.h"
 
 namespace idml {
+struct TextPreferences;
 struct BookmarkList;
 struct HyperlinkModel;
+struct HyperlinkDestination;
+struct IndexModel;
+struct IndexMarkerPlacement;
 }  // namespace idml
 
 namespace idml::proxy {
 
+struct FrameLayout;
+struct StoryLayout;
+struct TableLayout;
 struct LongDocumentTables;
 struct TextVariableTable;
+struct StoryLayout;
+struct TextVariableMark;
+struct PageRect;
+struct BookmarkLocation;
+struct HyperlinkLocation;
+struct IndexMarkerLocation;
 
 struct SpreadWindow {
     bool active = false;
@@ -99,6 +114,10 @@ public:
     // false, with nothing written, when the element is not a graphic.
     bool project_loose_graphic(DocModel& model, const PageItemModel& item, const std::string& indent,
                                std::string& out);
+    // The text of a text frame: its decoration groups and one `text` element with a line
+    // tspan per composed line (projection/text/story_text.cpp). A frame whose story has no
+    // layout writes nothing and counts as unresolved.
+    void project_text(DocModel& model, const TextFrameModel& frame, const std::string& indent, std::string& out);
     // An EPS text item as one locked `text` element; false, with nothing written, when the
     // item holds no valid EPS text record.
     bool project_eps_text(DocModel& model, const PageItemModel& item, const std::string& indent,
@@ -119,8 +138,52 @@ public:
     // The same for an item that comes out as one `path` needing no definitions; `node` is
     // untouched on false.
     bool project_page_item_node_local(DocModel& model, const std::string& self, svgscene::Node& node);
-    // Lays out every story that has none yet (the text layout driver fills this in).
+    // What follows a frame's text (projection/text/), each in the frame's space under `matrix`:
+    // the table chunks the frame shows, one group per chunk.
+    void project_frame_tables(const FrameLayout& frame, const StoryLayout& story, DocModel& model,
+                              const Mat2x3& matrix, const std::string& indent, std::string& out);
+    // Chunk `portion` of `table` (0 is the first), nested tables drawn inside their cells.
+    void project_table_portion(const TableLayout& table, std::size_t portion, const StoryLayout& story,
+                               DocModel& model, const Mat2x3& matrix, const std::string& indent,
+                               std::string& out);
+    // The frame's footnote areas: separator rules and editable footnote texts.
+    void project_footnotes(const FrameLayout& frame, const StoryLayout& story, DocModel& model,
+                           const Mat2x3& matrix, const std::string& indent, std::string& out);
+    // The anchored objects the layout placed in the frame, each moved to its placed position.
+    void project_anchored_objects(const FrameLayout& frame, const StoryLayout& story,
+                                  DocModel& model, const Mat2x3& matrix, const std::string& indent,
+                                  std::string& out);
+    // Condition and tracked-change marks, notes, changes and hidden text over the frame's lines.
+    void project_text_chrome(const FrameLayout& frame, const StoryLayout& story, DocModel& model,
+                             const Mat2x3& matrix, const std::string& indent, std::string& out);
+    // The glyphs of hidden characters when `preferences` show invisibles.
+    void project_invisibles(const FrameLayout& frame, const StoryLayout& story,
+                            const TextPreferences& preferences, const Mat2x3& matrix,
+                            const std::string& indent, std::string& out);
+    // Story layouts (story_layout_scheduler.cpp). ensure_text_layouts lays out every story
+    // whose layout key moved, on worker threads, and commits them in story order; once per run.
     void ensure_text_layouts(DocModel& model);
+    // The committed, complete layout of a story (a child projector asks its parent first);
+    // null when there is none.
+    [[nodiscard]] const StoryLayout* story_layout(const std::string& story_self) const;
+    // Commits a layout made elsewhere (a caller that composed it, a test) for its story_self,
+    // with its frames in the frame-to-story map.
+    void set_story_layout(StoryLayout layout);
+    // The installed measuring function, or the width estimate when none is installed.
+    [[nodiscard]] svgscene::AreaMeasureFn area_measure() const;
+    // Installs the measuring function and drops every layout made with the previous one.
+    void set_area_measure(svgscene::AreaMeasureFn function);
+    // Called with (frames done, frames in all) while stories are laid out; may be called from
+    // worker threads. Empty: no report.
+    void set_progress_hook(std::function<void(std::uint64_t, std::uint64_t)> hook) {
+        progress_hook = std::move(hook);
+    }
+    // The first placement, in story-Self order, whose anchor id is `self`; null for an empty
+    // Self or none. story_of_anchored_object gives the story holding it ("" for none).
+    [[nodiscard]] const AnchoredPlacement* anchored_placement(const std::string& self) const;
+    [[nodiscard]] std::string story_of_anchored_object(const std::string& self) const;
+    // The story of each frame of every committed layout.
+    [[nodiscard]] const std::map<std::string, std::string>& frame_story_map() const { return frame_stories; }
     void ensure_previews(DocModel& model);
 
     // The document's long-document tables (projection/long_documents/): each read on first use
@@ -147,6 +210,42 @@ public:
     std::string document_file_name;
     std::string document_folder;
 
+    // Page lookups of projected text (projection/long_documents/): the page a frame is on while
+    // a spread or master page is projected, the page names met along its thread, and the page
+    // under an item in the whole document; empty handles and texts when there is none.
+    [[nodiscard]] PageModel page_of_frame(DocModel& model, const PageItemModel& frame);
+    [[nodiscard]] std::string next_page_name(DocModel& model, const PageItemModel& frame);
+    [[nodiscard]] std::string previous_page_name(DocModel& model, const PageItemModel& frame);
+    [[nodiscard]] std::string page_name_at(DocModel& model, const PageItemModel& item);
+    // Data merge: a field's text ("<<Name>>" without preview, the record's value with it) and
+    // every known "<<Name>>" of a text replaced by it (preview only).
+    bool data_merge_preview = false;
+    std::vector<std::pair<std::string, std::string>> data_merge_record;  // (field, value)
+    [[nodiscard]] std::string data_merge_field_text(const std::string& name) const;
+    [[nodiscard]] std::string substitute_merge_fields(const std::string& text) const;
+    // The value a text-variable instance shows in `frame`; `layout` (may be null) is its story's.
+    [[nodiscard]] std::string text_variable_text(DocModel& model, const PageItemModel& frame,
+                                                 const TextVariableMark& instance,
+                                                 const StoryLayout* layout);
+    // The value of the instance at a story offset where its frame lies; empty when none.
+    [[nodiscard]] std::string text_variable_text_at(DocModel& model, const std::string& story_self,
+                                                    std::uint64_t offset);
+    [[nodiscard]] std::string running_header_for(DocModel& model, const PageModel& page,
+                                                 const std::string& style_name, bool paragraph_mode,
+                                                 bool last_on_page, bool& resolved);
+
+    // Where the anchors of the document land (projection/long_documents/).
+    [[nodiscard]] const std::vector<PageRect>& ensure_page_rects(DocModel& model);
+    [[nodiscard]] std::vector<BookmarkLocation> bookmark_locations(DocModel& model);
+    [[nodiscard]] std::vector<HyperlinkLocation> hyperlink_locations(DocModel& model);
+    [[nodiscard]] PageModel destination_page(DocModel& model, const HyperlinkDestination& destination);
+    [[nodiscard]] std::string destination_page_name(DocModel& model,
+                                                    const HyperlinkDestination& destination);
+    // The index's page references and the pages they cover.
+    [[nodiscard]] const IndexModel& index_model(DocModel& model);
+    [[nodiscard]] std::vector<IndexMarkerPlacement> index_marker_placements(DocModel& model);
+    [[nodiscard]] std::vector<IndexMarkerLocation> index_marker_locations(DocModel& model);
+
     [[nodiscard]] const ProjectOptions& options() const { return options_; }
     [[nodiscard]] const ProjectionStats& stats() const { return stats_; }
     // The counters, for the text writers that are not members.
@@ -166,6 +265,23 @@ public:
     std::size_t spread_begin = 0;
     std::size_t spread_end = 0;
     ProxyProjector* parent_projector = nullptr;
+
+    // Story-layout state: read by the text writers and the write-back, written only by the
+    // thread that projects.
+    std::function<void(std::uint64_t done, std::uint64_t total)> progress_hook;
+    svgscene::AreaMeasureFn measure;
+    std::map<std::string, StoryLayout> committed_layouts;
+    std::map<std::string, std::uint64_t> layout_keys;
+    std::map<std::string, std::uint64_t> context_keys;
+    std::map<std::string, std::shared_ptr<StyleMemo>> style_memos;
+    std::map<std::string, std::shared_ptr<svgscene::AreaParaMemo>> para_memos;
+    bool para_memo_enabled = story_para_memo_enabled();
+    std::map<std::string, std::uint64_t> layout_stamps;
+    std::uint64_t stamp_counter = 0;
+    std::map<std::string, StoryThreadEntry> thread_geometry;
+    std::map<std::string, std::string> frame_stories;
+    // How one story is laid out: the layout driver, unless a test puts a stand-in here.
+    StoryLayoutPass story_layout_pass = driver_layout_pass();
     TransparencyPreferenceCache transparency_cache;
     PageChromeCache page_chrome_cache;
 
@@ -180,11 +296,21 @@ private:
     std::string current_grid_clip_;
     bool projecting_ = false;
     bool layouts_ensured_ = false;
+    // The Selfs ensure_text_layouts lays out alone while one spread is projected by itself;
+    // empty outside that mode, or when some focus story holds cross-references or links.
+    [[nodiscard]] std::set<std::string> focus_stories(DocModel& model);
     std::map<std::tuple<std::int32_t, std::uint64_t, double, double, double, double>, bool> overlap_memo_;
     // Made by the first long-document lookup; shared_ptr, so that this header needs only the name.
     std::shared_ptr<LongDocumentTables> long_document_tables_;
 
     struct LocalStateGuard;
+    // The story layouts that are laid out, as the running headers look them up.
+    [[nodiscard]] std::function<const StoryLayout*(const std::string&)> laid_out_stories() const;
+    void locate_text_bookmark(DocModel& model, const HyperlinkDestination& destination,
+                              const std::vector<PageRect>& table,
+                              const svgscene::AreaMeasureFn& measure, BookmarkLocation& row);
+    [[nodiscard]] std::string thread_page_name(DocModel& model, const PageItemModel& frame,
+                                               bool forwards);
     void reset_run(DocModel& model);
     void reset_projection_caches(DocModel& model);
     void project_single_spread(DocModel& model, std::string& out);

@@ -24,10 +24,6 @@ WeightStyle weight_style_of(const ResolvedTextAttrs& a) {
     return ws;
 }
 
-const std::string& display_family(const ResolvedTextAttrs& a) {
-    return a.substitute_family.empty() ? a.font_family : a.substitute_family;
-}
-
 void declare(std::string& css, const char* property, const std::string& value) {
     css += property;
     css += ':';
@@ -190,6 +186,10 @@ std::string hyphen_markup(const LayoutLine& line, const std::vector<StoryRun>& r
     append_svg_attr(tag, "xml:space", "preserve");
     ++tspan_count;
     return tag + ">-</tspan>";
+}
+
+const std::string& display_family(const ResolvedTextAttrs& a) {
+    return a.substitute_family.empty() ? a.font_family : a.substitute_family;
 }
 
 std::string text_element_id(const std::string& frame_self) { return "idmltext_" + sanitize_id(frame_self); }

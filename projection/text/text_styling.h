@@ -46,6 +46,9 @@ void append_supersub_metrics(std::string& tag, const ResolvedTextAttrs& attrs, b
 [[nodiscard]] std::string hyphen_markup(const LayoutLine& line, const std::vector<StoryRun>& runs,
                                         const ResolvedTextAttrs& base, std::size_t& tspan_count);
 
+// The family the text is drawn in: the substitute when the font was substituted.
+[[nodiscard]] const std::string& display_family(const ResolvedTextAttrs& attrs);
+
 // "idmltext_" and the frame's Self with every byte outside [A-Za-z0-9_-] made "_".
 [[nodiscard]] std::string text_element_id(const std::string& frame_self);
 

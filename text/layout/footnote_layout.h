@@ -29,6 +29,8 @@ struct FootnoteArea {
 
 struct FootnoteLayout {
     std::uint64_t index = 0;  // among the story's footnotes, in story order
+    std::uint64_t offset = 0;  // story offset of its reference
+    std::string reference_marker;  // the number shown at the reference
     std::int32_t area = 0;    // id of the area that holds it
     double x = 0, y = 0;      // text origin
     double width = 0, height = 0;

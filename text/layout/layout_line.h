@@ -56,6 +56,48 @@ struct TabSegment {
     std::string leader;  // empty: no leader
     double leader_start = 0;
     double leader_end = 0;
+    // The story runs of the tab's text, in order; empty: the text is drawn like the frame's base.
+    std::vector<RunRange> pieces;
+};
+
+// A glyph the composer placed on its own (a vertical cell, a rotated or scaled character).
+struct PositionedGlyph {
+    double x = 0;
+    double y = 0;
+    double rotation = 0;       // degrees
+    std::uint64_t offset = 0;  // story offset of its character
+    std::string text;
+    bool vertical_cell = false;
+    double scale = 0;  // horizontal scale in percent; 0 or 100: none
+};
+
+// How far one character moves from where shaping put it; the character after it moves back.
+struct GlyphDisplacement {
+    std::uint64_t offset = 0;  // story offset
+    double dx = 0;
+    double dy = 0;
+};
+
+// Ruby, emphasis marks or warichu set with the line.
+struct AnnotationItem {
+    std::int32_t kind = 0;  // 0 ruby, 1 kenten, 2 warichu
+    double x = 0;
+    double y = 0;
+    double rotation = 0;
+    double size = 0;
+    double scale = 100;  // horizontal, percent
+    std::string text;
+    std::string fill;
+    std::string family;
+    std::string weight;
+    std::string style;
+    std::uint64_t start = 0;  // the annotated story range
+    std::uint64_t end = 0;
+    std::int32_t warichu_line = 0;
+    bool fixed_width = false;    // the annotation takes room in the line
+    bool carries_width = false;  // the first item of such a span holds its width
+    bool vertical_cell = false;
+    double width = 0;
 };
 
 // One item record of a composed line (an annotation, an inline object or a marker piece), its
@@ -116,8 +158,21 @@ struct LayoutLine {
     std::int32_t soft_hyphens_removed = 0;  // soft hyphens taken out of the line's text
     std::vector<TabSegment> tab_segments;
 
+    // What the projection draws beyond the runs.
+    bool has_decorations = false;
+    bool drop_soft_hyphens = false;
+    bool statistics = false;
+    std::vector<PositionedGlyph> glyphs;
+    std::vector<GlyphDisplacement> displacements;  // ordered by offset
+    std::vector<AnnotationItem> annotations;
+    double list_marker_x = 0;  // where the list marker is drawn; aligned by marker_anchor
+
     [[nodiscard]] double top() const { return baseline - 0.8 * (size > 0 ? size : 0); }
     [[nodiscard]] double bottom() const { return top() + height; }
+    // Where the line's text of `width` begins, from its origin and anchor.
+    [[nodiscard]] double start_x(double width) const {
+        return anchor == "middle" ? x - width / 2 : anchor == "end" ? x - width : x;
+    }
 };
 
 }  // namespace idml::proxy

@@ -2,6 +2,20 @@
 
 namespace idml::proxy {
 
+namespace {
+
+bool paints(const std::string& swatch) {
+    return !swatch.empty() && swatch != "Swatch/None" && swatch != "None";
+}
+
+}  // namespace
+
+bool CellStroke::is_visible() const { return weight > 0 && paints(color); }
+
+bool CellStroke::has_visible_gap() const {
+    return is_visible() && paints(gap_color) && gap_color != "Color/Paper";
+}
+
 bool TableLayout::needs_pages() const {
     if (header_display == "OncePerPage" || footer_display == "OncePerPage") return true;
     for (const std::string& start : row_starts)

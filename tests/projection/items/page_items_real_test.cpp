@@ -97,6 +97,8 @@ TEST(PageItemsReal, ItemElementsAreTheSpreadsShapesAndGroups) {
                 EXPECT_TRUE(ids.insert(id->second).second) << "id twice: " << id->second;
             }
             if (!e.count("data-idml-kind")) continue;
+            // A frame's story text is written beside the frame, under the frame's Self.
+            if (e.count("data-idml-story")) continue;
             auto self = e.find("data-idml-self");
             if (self == e.end()) self = e.find("data-idml-nested-self");
             if (self != e.end()) {

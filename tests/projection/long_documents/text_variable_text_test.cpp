@@ -57,3 +57,48 @@ TEST(TextVariableText, ValueAtItsPlace) {
                   c.text);
     }
 }
+
+TEST(TextVariableText, ProjectorAtAStoryOffset) {
+    LaidOutDoc doc(
+        "<TextVariable Self=\"head\" VariableType=\"MatchParagraphStyleType\">"
+        "<MatchParagraphStylePreference AppliedParagraphStyle=\"ParagraphStyle/H1\" SearchStrategy=\"LastOnPage\"/>"
+        "</TextVariable>"
+        "<TextVariable Self=\"path\" VariableType=\"FileNameType\">"
+        "<FileNameVariablePreference IncludePath=\"true\" IncludeExtension=\"true\"/></TextVariable>"
+        "<TextVariable Self=\"bare\" VariableType=\"FileNameType\"/>"
+        "<TextVariable Self=\"printed\" VariableType=\"OutputDateType\">"
+        "<DateVariablePreference Format=\"yyyy\"/></TextVariable>");
+    idml::proxy::ProxyProjector projector{idml::proxy::ProjectOptions{}};
+    projector.set_document_path("/docs/guide.v2.indd");
+    idml::proxy::StoryLayout st = doc.layouts["st"];
+    const std::uint64_t in_f3 = st.frames[1].text_start;
+    st.text_variables = {{1, 0, "i0", "", "head", "stored"},
+                         {2, 1, "i1", "", "path", "stored"},
+                         {3, 2, "i2", "", "bare", "stored"},
+                         {4, 3, "i3", "", "printed", "2020"},
+                         {5, in_f3, "i4", "", "head", "stored"}};
+    projector.committed_layouts["st"] = st;
+    projector.committed_layouts["st2"] = doc.layouts["st2"];
+    // Asked from outside any spread, in a master context: each value is computed where its
+    // frame lies, and the projector's place is put back.
+    projector.master_context_page = "b";
+    const struct {
+        const char* story;
+        std::uint64_t offset;
+        const char* text;
+    } cases[] = {
+        {"st", 0, "Appendix"},                  // page a: the group's frame comes after f1
+        {"st", 1, "/docs/guide.v2.indd"},
+        {"st", 2, "guide.v2"},                   // cut at the last full stop, no folder
+        {"st", 3, "2020"},                       // an output date is never known: the stored value
+        {"st", in_f3, ""},                       // page b has no heading: empty, but resolved
+        {"st", 5, ""},                           // no instance there
+        {"gone", 0, ""},                         // no layout
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        EXPECT_EQ(projector.text_variable_text_at(*doc.model, c.story, c.offset), c.text);
+        EXPECT_EQ(projector.master_context_page, "b");
+        EXPECT_FALSE(projector.current_spread().resolves());
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The parts of a frame's `text` element that are computed from the story layout alone: the base
+// attributes, columns and cell starts, kinsoku text, replacements, anchor spans, empty-line
+// sizes and the space runs at run boundaries. The story text writer puts them together.
+
+#include <cstddef>
+#include <string>
+
+#include "text/layout/story_layout.h"
+#include "text/story/resolved_text_attrs.h"
+
+namespace idml::proxy {
+
+// The attributes every run of the frame is written against: those of the run of the first
+// segment of its first line, else the story's first run, else `defaults`.
+[[nodiscard]] const ResolvedTextAttrs& frame_base_attrs(const StoryLayout& story, const FrameLayout& frame,
+                                                        const ResolvedTextAttrs& defaults);
+// "x,y,w,h" per column joined by ";" (a fifth field 0 for a column whose flag is 0); empty for
+// fewer than two columns.
+[[nodiscard]] std::string frame_columns_text(const FrameLayout& frame);
+// Where each column's text starts in the frame text, comma-joined; empty for fewer than two
+// columns or when a start falls outside the frame text.
+[[nodiscard]] std::string frame_cell_starts(const StoryLayout& story, const FrameLayout& frame,
+                                            std::size_t frame_index);
+// The kinsoku text of the story's first paragraph that has custom kinsoku settings.
+[[nodiscard]] std::string story_kinsoku_text(const StoryLayout& story);
+// "start:end:" (frame-relative) for each inline page item in the frame text.
+[[nodiscard]] std::string frame_replacements(const FrameLayout& frame);
+// "start:end:width:height" of each warichu span that takes room in a line, by start.
+[[nodiscard]] std::string frame_anchor_spans(const FrameLayout& frame);
+// "offset:size" of each empty line, so that the editor gives it its height.
+[[nodiscard]] std::string frame_run_sizes(const FrameLayout& frame);
+// The space-run tspans of whitespace at run boundaries whose attributes differ.
+[[nodiscard]] std::string frame_space_runs(const StoryLayout& story, const FrameLayout& frame,
+                                           const ResolvedTextAttrs& base);
+// Superscript, subscript or small caps in the base, the runs of the frame's lines or their
+// list markers.
+[[nodiscard]] bool frame_uses_supersub(const StoryLayout& story, const FrameLayout& frame,
+                                       const ResolvedTextAttrs& base);
+
+}  // namespace idml::proxy
