@@ -138,6 +138,23 @@ public:
     // The same for an item that comes out as one `path` needing no definitions; `node` is
     // untouched on false.
     bool project_page_item_node_local(DocModel& model, const std::string& self, svgscene::Node& node);
+    // One spread written exactly as a whole-document projection writes it, freshly parsed: its
+    // master and layer groups (`nodes`), the guides layer, the root `svg` attributes and the
+    // definitions written for it. False (the caller re-projects the document) whenever a local
+    // result could differ: no such spread or two, master-edit, grid or windowed projection, a
+    // story layout change reaching beyond the spread. The statistics, definition lists, spread
+    // and master context and text hook are put back whatever the outcome.
+    struct LocalSpreadProjection {
+        std::vector<svgscene::Node> nodes;
+        svgscene::Node guides_layer;
+        std::vector<svgscene::Attribute> svg_attributes;
+        std::vector<DefEntry> defs;
+    };
+    bool project_spread_local(DocModel& model, const std::string& spread_self,
+                              const svgscene::Node* live_root, LocalSpreadProjection& out);
+    // False when a story of the document holds a cross-reference source or a text variable
+    // instance anywhere below its root: their text depends on every story's layout.
+    [[nodiscard]] bool opening_preview_supported(DocModel& model);
     // What follows a frame's text (projection/text/), each in the frame's space under `matrix`:
     // the table chunks the frame shows, one group per chunk.
     void project_frame_tables(const FrameLayout& frame, const StoryLayout& story, DocModel& model,
@@ -315,7 +332,11 @@ private:
     void reset_projection_caches(DocModel& model);
     void project_single_spread(DocModel& model, std::string& out);
     void cancel_story_tails();
+    // The root start tag alone, and followed by the definitions block.
+    [[nodiscard]] std::string svg_start_tag(const Rect& r) const;
     [[nodiscard]] std::string document_head(const Rect& r) const;
+    // Step 8 of a local spread: lays out what moved and answers whether it stayed in `part`.
+    [[nodiscard]] bool layouts_stay_in_part(DocModel& model, std::int32_t part);
     [[nodiscard]] bool has_clip_def(const std::string& id) const;
     [[nodiscard]] bool has_paint_def(const std::string& id) const;
     // Adds a clip path of one outline unless a definition has that id; true when added.
