@@ -152,6 +152,41 @@ public:
     };
     bool project_spread_local(DocModel& model, const std::string& spread_self,
                               const svgscene::Node* live_root, LocalSpreadProjection& out);
+    // The outcome of bringing one story's layout up to date after an edit.
+    struct StoryRefresh {
+        bool ok = false;
+        bool restyled = false;
+        std::vector<std::string> restyled_frames;
+        bool changes_known = false;
+        std::vector<std::string> changed_frames;
+    };
+    // Lays out again the stories whose layout key moved, this one among them; `ok` when the
+    // story then has a composed layout. Which frames changed is not known yet.
+    StoryRefresh refresh_story_layout_reporting(DocModel& model, const std::string& story_self);
+    bool refresh_story_layout(DocModel& model, const std::string& story_self) {
+        return refresh_story_layout_reporting(model, story_self).ok;
+    }
+    // One story's frame `text` elements written again from its layout and parsed, each to take
+    // the place of the live element it names (by id, parent id and index). False (the caller
+    // re-projects more widely) unless every live text element of the story is an ordinary frame
+    // on a spread layer that the layout holds, and the new projection writes nothing beside them.
+    // Unchanged frames carry the live `data-ovra-text` record. The projector's statistics,
+    // definition lists, spread and master context and text hook are put back however it ends.
+    struct StoryTextReplacement {
+        std::uint64_t nid = 0;
+        std::uint64_t parent_nid = 0;
+        std::size_t index = 0;
+        svgscene::Node node;
+    };
+    bool project_story_text_nodes(DocModel& model, const std::string& story_self, const svgscene::Node& live_root,
+                                  std::vector<StoryTextReplacement>& out,
+                                  const std::vector<std::string>* frames = nullptr, bool all_frames = true,
+                                  bool refresh_layout = false);
+    // The same from a candidate layout put in place of the committed one for the call.
+    bool project_story_text_nodes_for_layout(DocModel& model, const std::string& story_self, StoryLayout& candidate,
+                                             const svgscene::Node& live_root,
+                                             const std::vector<std::string>* frames,
+                                             std::vector<StoryTextReplacement>& out);
     // False when a story of the document holds a cross-reference source or a text variable
     // instance anywhere below its root: their text depends on every story's layout.
     [[nodiscard]] bool opening_preview_supported(DocModel& model);

@@ -51,6 +51,18 @@ fx::DocSpec text_doc() {
     return spec;
 }
 
+// A paragraph break committed at the start (or the end) of a character range.
+void insert_break(fx::Doc& doc, const std::string& range_self, bool at_end = false) {
+    const idml::PartNodeRef range = doc.model->find_self(range_self);
+    svgscene::Node br;
+    br.name = "Br";
+    br.self_closing = true;
+    idml::PackageTransaction txn = doc.package.begin("type");
+    const std::size_t index = at_end ? doc.model->resolve(range)->children.size() : 0;
+    (void)txn.insert_node(range.part, range.node, index, br);
+    ASSERT_TRUE(doc.package.commit(txn));
+}
+
 struct State {
     std::string stats;
     std::vector<std::string> defs;
@@ -182,13 +194,7 @@ TEST(SpreadLocalProjection, StoriesDefinitionsAndTextReuse) {
     EXPECT_TRUE(found);
 
     // An edit of the threaded story moves its layout: its frames lie on two spreads.
-    const idml::PartNodeRef range = doc.model->find_self("cw");
-    svgscene::Node br;
-    br.name = "Br";
-    br.self_closing = true;
-    idml::PackageTransaction txn = doc.package.begin("edit");
-    (void)txn.insert_node(range.part, range.node, 0, br);
-    ASSERT_TRUE(doc.package.commit(txn));
+    insert_break(doc, "cw");
     EXPECT_FALSE(projector.project_spread_local(*doc.model, "s1", &svg_of(live), local));
     EXPECT_TRUE(State::of(projector) == before);
     // The layout that pass made stays committed: the next local call finds nothing moved.
@@ -196,10 +202,7 @@ TEST(SpreadLocalProjection, StoriesDefinitionsAndTextReuse) {
     expect_matches_whole(*doc.model, "s1", local);
 
     // An edit of the story alone on s0 stays on s0.
-    const idml::PartNodeRef alone = doc.model->find_self("c0");
-    idml::PackageTransaction second = doc.package.begin("edit");
-    (void)second.insert_node(alone.part, alone.node, 0, br);
-    ASSERT_TRUE(doc.package.commit(second));
+    insert_break(doc, "c0");
     EXPECT_TRUE(projector.project_spread_local(*doc.model, "s0", &svg_of(live), local));
     expect_matches_whole(*doc.model, "s0", local);
 }
@@ -286,4 +289,148 @@ TEST(SpreadLocalProjection, EditedSpreadsOfRealDocumentsMatchTheWholeProjection)
         }
     });
     EXPECT_GE(compared, 20u);
+}
+
+namespace {
+
+// Story w threaded through three frames on one spread, story u0 alone beside them, and story um
+// in a frame of the master spread.
+fx::DocSpec three_frame_doc() {
+    fx::DocSpec spec = fx::stacked_doc(1);
+    spec.designmap_extra = "<idPkg:Story src=\"Stories/Story_w.xml\"/><idPkg:Story src=\"Stories/Story_um.xml\"/>";
+    std::string words;
+    for (int i = 0; i < 60; ++i) words += "word" + std::to_string(i) + " ";
+    spec.extra_parts.emplace_back("Stories/Story_w.xml", story_part("w", "cw", words));
+    spec.extra_parts.emplace_back("Stories/Story_um.xml", story_part("um", "cm", "On the master"));
+    spec.masters.push_back({"m1", "1 0 0 1 0 0", fx::page("mp", 0, 0, 600, 800) + frame("mf", "um"), ""});
+    spec.spreads[0].body += frame("g1", "w", " NextTextFrame=\"g2\"") +
+                            frame("g2", "w", " PreviousTextFrame=\"g1\" NextTextFrame=\"g3\"") +
+                            frame("g3", "w", " PreviousTextFrame=\"g2\"");
+    return spec;
+}
+
+const svgscene::Node* element_with_self(const svgscene::Node& root, const std::string& name, const std::string& self) {
+    const svgscene::Node* found = nullptr;
+    root.for_each_element([&](const svgscene::Node& n) {
+        if (!found && svgscene::local_name(n.name) == name && n.attr("data-idml-self") == self) found = &n;
+    });
+    return found;
+}
+
+}  // namespace
+
+TEST(StoryTextNodes, TypingInTheLastFrameReplacesEveryFrameAndReusesTheUnchangedText) {
+    fx::Doc doc(three_frame_doc());
+    proxy::ProxyProjector projector{proxy::ProjectOptions{}};
+    const svgscene::Document live = projector.project_document(*doc.model, nullptr);
+    const State before = State::of(projector);
+
+    // A paragraph break at the story's end: only the last frame's text changes.
+    insert_break(doc, "cw", true);
+
+    std::vector<proxy::ProxyProjector::StoryTextReplacement> out;
+    ASSERT_TRUE(projector.project_story_text_nodes(*doc.model, "w", live.root, out, nullptr, true, true));
+    EXPECT_TRUE(State::of(projector) == before);
+    ASSERT_EQ(out.size(), 3u);
+    proxy::ProxyProjector fresh{proxy::ProjectOptions{}};
+    const svgscene::Document whole = fresh.project_document(*doc.model, nullptr);
+    const char* frames[] = {"g1", "g2", "g3"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(frames[i]);
+        const svgscene::Node* old = element_with_self(live.root, "text", frames[i]);
+        ASSERT_NE(old, nullptr);
+        EXPECT_EQ(out[i].nid, old->nid);
+        EXPECT_EQ(out[i].node.attr("data-idml-self"), frames[i]);
+        svgscene::Node* parent = nullptr;
+        std::size_t index = 0;
+        ASSERT_TRUE(const_cast<svgscene::Node&>(live.root).locate(old->nid, parent, index));
+        EXPECT_EQ(out[i].parent_nid, parent->nid);
+        EXPECT_EQ(out[i].index, index);
+        EXPECT_EQ(out[i].node.to_xml(), element_with_self(whole.root, "text", frames[i])->to_xml());
+        const svgscene::Attribute* old_text = old->find_attr("data-ovra-text");
+        const svgscene::Attribute* new_text = out[i].node.find_attr("data-ovra-text");
+        ASSERT_TRUE(old_text && new_text);
+        EXPECT_FALSE(old_text->value.empty());  // the story reaches every frame
+        if (i < 2) EXPECT_EQ(new_text->to_xml(), old_text->to_xml());  // the live record, byte for byte
+    }
+
+    // A frame list limits the work; one naming no located frame gives nothing.
+    const std::vector<std::string> second = {"g2"};
+    ASSERT_TRUE(projector.project_story_text_nodes(*doc.model, "w", live.root, out, &second));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].node.attr("data-idml-self"), "g2");
+    const std::vector<std::string> none = {"elsewhere"};
+    EXPECT_TRUE(projector.project_story_text_nodes(*doc.model, "w", live.root, out, &none));
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(State::of(projector) == before);
+}
+
+TEST(StoryTextNodes, RefusalsAsATable) {
+    fx::Doc doc(three_frame_doc());
+    proxy::ProxyProjector projector{proxy::ProjectOptions{}};
+    const std::string live_text = projector.project(*doc.model);
+    const State before = State::of(projector);
+    const std::string layer = "<svg><g class=\"ovra-idml-layer\">";
+    const struct {
+        const char* name;
+        std::string live;
+        const char* story;
+        bool ok;
+        std::size_t count;
+    } cases[] = {
+        {"as projected", live_text, "w", true, 3},
+        {"no live text elements", "<svg/>", "w", true, 0},
+        {"empty Self", live_text, "", false, 0},
+        {"frame on a master spread", live_text, "um", false, 0},
+        {"text at the top level", "<svg><text data-idml-story=\"w\" data-idml-self=\"g1\"/></svg>", "w", false, 0},
+        {"in a table cell", layer + "<text data-idml-story=\"w\" data-idml-self=\"g1\" data-idml-cell=\"c\"/></g></svg>", "w", false, 0},
+        {"a master instance", layer + "<text data-idml-story=\"w\" data-idml-self=\"g1\" data-idml-master-self=\"g1\"/></g></svg>", "w", false, 0},
+        {"a frame the layout does not hold", layer + "<text data-idml-story=\"w\" data-idml-self=\"gone\"/></g></svg>", "w", false, 0},
+        {"the same frame twice", layer + "<text data-idml-story=\"w\" data-idml-self=\"g1\"/><text data-idml-story=\"w\" data-idml-self=\"g1\"/></g></svg>", "w", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const svgscene::Document live = svgscene::parse_document(c.live);
+        std::vector<proxy::ProxyProjector::StoryTextReplacement> out;
+        EXPECT_EQ(projector.project_story_text_nodes(*doc.model, c.story, live.root, out), c.ok);
+        if (c.ok) EXPECT_EQ(out.size(), c.count);
+        EXPECT_TRUE(State::of(projector) == before);
+    }
+}
+
+TEST(StoryTextNodes, CandidateLayoutIsSwappedBackAndAThrowingWriterRestoresState) {
+    fx::Doc doc(three_frame_doc());
+    proxy::ProxyProjector projector{proxy::ProjectOptions{}};
+    const svgscene::Document live = projector.project_document(*doc.model, nullptr);
+    const proxy::StoryLayout committed = *projector.story_layout("w");
+    proxy::StoryLayout candidate = committed;
+    ASSERT_FALSE(candidate.frames.empty());
+    candidate.frames.pop_back();  // the last frame is no longer the layout's: refused
+    std::vector<proxy::ProxyProjector::StoryTextReplacement> out;
+    EXPECT_FALSE(projector.project_story_text_nodes_for_layout(*doc.model, "w", candidate, live.root, nullptr, out));
+    EXPECT_EQ(projector.story_layout("w")->frames.size(), committed.frames.size());
+    EXPECT_EQ(candidate.frames.size(), committed.frames.size() - 1);
+    proxy::StoryLayout same = committed;
+    EXPECT_TRUE(projector.project_story_text_nodes_for_layout(*doc.model, "w", same, live.root, nullptr, out));
+    EXPECT_EQ(out.size(), 3u);
+    proxy::StoryLayout incomplete = committed;
+    incomplete.complete = false;
+    EXPECT_FALSE(projector.project_story_text_nodes_for_layout(*doc.model, "w", incomplete, live.root, nullptr, out));
+    proxy::ProxyProjector untouched{proxy::ProjectOptions{}};
+    EXPECT_FALSE(untouched.project_story_text_nodes_for_layout(*doc.model, "w", same, live.root, nullptr, out));
+
+    // A throwing layout pass during the refresh: the projector reads as before.
+    insert_break(doc, "cw");
+    bool outer = false;
+    projector.text_unchanged_hook = [&](const std::string&, const std::string&) { return outer = true; };
+    const State before = State::of(projector);
+    projector.story_layout_pass = [](idml::DocModel&, const idml::StoryModel&, const svgscene::AreaMeasureFn&, bool,
+                                     const proxy::LayoutSink*) -> proxy::StoryLayout {
+        throw std::runtime_error("layout failed");
+    };
+    EXPECT_THROW((void)projector.project_story_text_nodes(*doc.model, "w", live.root, out, nullptr, true, true),
+                 std::runtime_error);
+    EXPECT_TRUE(State::of(projector) == before);
+    (void)projector.text_unchanged_hook("x", "y");
+    EXPECT_TRUE(outer);
 }
