@@ -187,6 +187,27 @@ public:
                                              const svgscene::Node& live_root,
                                              const std::vector<std::string>* frames,
                                              std::vector<StoryTextReplacement>& out);
+    // A story's frames re-projected while a text session is live on it: the new `text` element
+    // of every frame, its table groups (and, with `runs`, its footnote and anchored-object
+    // groups) and the clip definitions written again, each keyed by the scene id of the live
+    // node it replaces. Where the companions after a frame changed, a run replacement (given
+    // `runs`) names the live siblings to remove and the new nodes to put there. False unless the
+    // live frames match the re-projection one to one; the projector's statistics, definition
+    // lists, spread and master context and text hook are put back however it ends.
+    struct StoryLiveNode {
+        std::uint64_t nid = 0;
+        svgscene::Node node;
+    };
+    struct StoryLiveRun {
+        std::uint64_t parent_nid = 0;
+        std::uint64_t anchor_nid = 0;
+        std::vector<std::uint64_t> old_nids;
+        std::vector<svgscene::Node> nodes;
+    };
+    bool project_story_live_nodes(DocModel& model, const std::string& story_self, const svgscene::Node& live_root,
+                                  std::vector<StoryLiveNode>& out, bool refresh_layout = false,
+                                  const std::set<std::string>* frames = nullptr,
+                                  std::vector<StoryLiveRun>* runs = nullptr);
     // False when a story of the document holds a cross-reference source or a text variable
     // instance anywhere below its root: their text depends on every story's layout.
     [[nodiscard]] bool opening_preview_supported(DocModel& model);
@@ -370,7 +391,10 @@ private:
     // The root start tag alone, and followed by the definitions block.
     [[nodiscard]] std::string svg_start_tag(const Rect& r) const;
     [[nodiscard]] std::string document_head(const Rect& r) const;
-    // Step 8 of a local spread: lays out what moved and answers whether it stayed in `part`.
+    // The story's composed layout when none of its frames lies on a master spread; else null.
+    [[nodiscard]] const StoryLayout* republishable_layout(DocModel& model, const std::string& story_self) const;
+    // Lays out the stories whose key moved; false when a changed layout has a frame outside
+    // `part` or a story that had a layout has none now.
     [[nodiscard]] bool layouts_stay_in_part(DocModel& model, std::int32_t part);
     [[nodiscard]] bool has_clip_def(const std::string& id) const;
     [[nodiscard]] bool has_paint_def(const std::string& id) const;

@@ -65,6 +65,17 @@ struct LayoutSwap {
 
 }  // namespace
 
+const StoryLayout* ProxyProjector::republishable_layout(DocModel& model, const std::string& story_self) const {
+    const StoryLayout* layout = story_layout(story_self);
+    if (!layout || !layout->composed) return nullptr;
+    const svgscene::ScopedPerf check("idml: story master check");
+    std::set<std::int32_t> master_parts;
+    for (const MasterSpreadModel& master : model.master_spreads()) master_parts.insert(master.part);
+    for (const FrameLayout& frame : layout->frames)
+        if (master_parts.count(model.find_self(frame.frame_self).part)) return nullptr;
+    return layout;
+}
+
 ProxyProjector::StoryRefresh ProxyProjector::refresh_story_layout_reporting(DocModel& model,
                                                                             const std::string& story_self) {
     StoryRefresh refresh;
@@ -109,15 +120,8 @@ bool ProxyProjector::project_story_text_nodes(DocModel& model, const std::string
         }
         limited = true;
     }
-    const StoryLayout* layout = story_layout(story_self);
-    if (!layout || !layout->composed) return false;
-    {
-        const svgscene::ScopedPerf check("idml: story master check");
-        std::set<std::int32_t> master_parts;
-        for (const MasterSpreadModel& master : model.master_spreads()) master_parts.insert(master.part);
-        for (const FrameLayout& frame : layout->frames)
-            if (master_parts.count(model.find_self(frame.frame_self).part)) return false;
-    }
+    const StoryLayout* layout = republishable_layout(model, story_self);
+    if (!layout) return false;
     std::vector<LocatedTextNode> located;
     {
         const svgscene::ScopedPerf walk("idml: locate story text nodes");

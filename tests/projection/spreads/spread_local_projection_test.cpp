@@ -434,3 +434,83 @@ TEST(StoryTextNodes, CandidateLayoutIsSwappedBackAndAThrowingWriterRestoresState
     (void)projector.text_unchanged_hook("x", "y");
     EXPECT_TRUE(outer);
 }
+
+TEST(StoryLiveNodes, FramesWithoutCompanionsAndRefusals) {
+    fx::Doc doc(three_frame_doc());
+    proxy::ProxyProjector projector{proxy::ProjectOptions{}};
+    const svgscene::Document live = projector.project_document(*doc.model, nullptr);
+    const State before = State::of(projector);
+    insert_break(doc, "cw", true);
+    std::vector<proxy::ProxyProjector::StoryLiveNode> out;
+    std::vector<proxy::ProxyProjector::StoryLiveRun> runs;
+    ASSERT_TRUE(projector.project_story_live_nodes(*doc.model, "w", live.root, out, true, nullptr, &runs));
+    EXPECT_TRUE(State::of(projector) == before);
+    EXPECT_TRUE(runs.empty());
+    ASSERT_EQ(out.size(), 3u);
+    proxy::ProxyProjector fresh{proxy::ProjectOptions{}};
+    const svgscene::Document whole = fresh.project_document(*doc.model, nullptr);
+    for (const auto& replacement : out) {
+        const std::string self = replacement.node.attr("data-idml-self");
+        EXPECT_EQ(replacement.nid, element_with_self(live.root, "text", self)->nid) << self;
+        EXPECT_EQ(replacement.node.to_xml(), element_with_self(whole.root, "text", self)->to_xml()) << self;
+    }
+    const std::set<std::string> one = {"g2"};
+    ASSERT_TRUE(projector.project_story_live_nodes(*doc.model, "w", live.root, out, false, &one));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].node.attr("data-idml-self"), "g2");
+
+    const std::string layer = "<svg><g class=\"ovra-idml-layer\">";
+    const struct {
+        const char* name;
+        std::string live;
+        const char* story;
+    } refusals[] = {
+        {"empty Self", "<svg/>", ""},
+        {"no live text", "<svg/>", "w"},
+        {"frame on a master", "<svg/>", "um"},
+        {"outside a layer", "<svg><text data-idml-story=\"w\" data-idml-self=\"g1\"/></svg>", "w"},
+        {"master instance", layer + "<text data-idml-story=\"w\" data-idml-self=\"g1\" data-idml-master-self=\"x\"/></g></svg>", "w"},
+        {"twice", layer + "<text data-idml-story=\"w\" data-idml-self=\"g1\"/><text data-idml-story=\"w\" data-idml-self=\"g1\"/></g></svg>", "w"},
+        {"unknown frame", layer + "<text data-idml-story=\"w\" data-idml-self=\"zz\"/></g></svg>", "w"},
+        {"master table", layer + "<text data-idml-story=\"w\" data-idml-self=\"g1\"/><g class=\"ovra-idml-table\" data-idml-story=\"w\" data-ovra-nid=\"t\" data-idml-master-table=\"1\"/></g></svg>", "w"},
+        // The live frame has a table after it that the new projection does not write.
+        {"companions changed, no run vector", layer + "<text data-idml-story=\"w\" data-idml-self=\"g1\"/><g class=\"ovra-idml-table\" data-idml-story=\"w\" data-ovra-nid=\"t\"/></g></svg>", "w"},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.name);
+        const svgscene::Document scene = svgscene::parse_document(c.live);
+        EXPECT_FALSE(projector.project_story_live_nodes(*doc.model, c.story, scene.root, out));
+        EXPECT_TRUE(State::of(projector) == before);
+    }
+    proxy::ProjectOptions master_edit;
+    master_edit.single_spread_self = "m1";
+    proxy::ProxyProjector editing(master_edit);
+    EXPECT_FALSE(editing.project_story_live_nodes(*doc.model, "w", live.root, out));
+}
+
+TEST(StoryLiveNodes, UnchangedStoriesOfRealDocumentsComeBackNodeForNode) {
+    const std::string dir = qv::test::real_idml_dir();
+    if (dir.empty()) GTEST_SKIP() << "no real IDML files here";
+    std::size_t stories = 0;
+    qv::test::for_each_real_document(dir, [&](const std::string&, idml::PackageScene&, idml::DocModel& model) {
+        proxy::ProxyProjector projector{proxy::ProjectOptions{}};
+        svgscene::Document live = projector.project_document(model, nullptr);
+        const State before = State::of(projector);
+        for (const idml::StoryModel& story : model.stories()) {
+            const std::string self = story.attr("Self");
+            std::vector<proxy::ProxyProjector::StoryLiveNode> out;
+            std::vector<proxy::ProxyProjector::StoryLiveRun> runs;
+            const bool ok = projector.project_story_live_nodes(model, self, live.root, out, false, nullptr, &runs);
+            EXPECT_TRUE(State::of(projector) == before) << self;
+            if (!ok) continue;
+            ++stories;
+            EXPECT_TRUE(runs.empty()) << self;
+            for (const auto& replacement : out) {
+                const svgscene::Node* old = live.root.find_descendant(replacement.nid);
+                ASSERT_NE(old, nullptr);
+                EXPECT_EQ(replacement.node.to_xml(), old->to_xml()) << self;
+            }
+        }
+    });
+    EXPECT_GE(stories, 40u);
+}
