@@ -4,6 +4,7 @@
 // documents edited and compared with a fresh whole projection.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 
 #include "idml/package/package_transaction.h"
@@ -513,4 +514,120 @@ TEST(StoryLiveNodes, UnchangedStoriesOfRealDocumentsComeBackNodeForNode) {
         }
     });
     EXPECT_GE(stories, 40u);
+}
+
+namespace {
+
+// One random edit of the model, committed as one package step: move, restyle, delete or add a
+// page item of a spread, or a paragraph break in a story. Answers the spread it touched and the
+// story whose text changed (empty when none).
+struct Edited {
+    std::string spread;
+    std::string story;
+};
+Edited random_edit(idml::PackageScene& package, idml::DocModel& model, std::mt19937& rng) {
+    Edited edited;
+    const std::vector<idml::SpreadModel> spreads = model.spreads();
+    const std::vector<idml::StoryModel> stories = model.stories();
+    const int kind = static_cast<int>(rng() % 5);
+    if (kind == 4 && !stories.empty()) {
+        const idml::StoryModel& story = stories[rng() % stories.size()];
+        const svgscene::Node* range = nullptr;
+        story.node()->for_each_element([&](const svgscene::Node& n) {
+            if (!range && svgscene::local_name(n.name) == "CharacterStyleRange") range = &n;
+        });
+        if (!range) return edited;
+        svgscene::Node br;
+        br.name = "Br";
+        br.self_closing = true;
+        idml::PackageTransaction txn = package.begin("type");
+        (void)txn.insert_node(story.part, range->nid, 0, br);
+        if (package.commit(txn)) edited.story = story.attr("Self");
+        return edited;
+    }
+    if (spreads.empty()) return edited;
+    const idml::SpreadModel& spread = spreads[rng() % spreads.size()];
+    edited.spread = spread.attr("Self");
+    const std::vector<idml::PageItemModel> items = spread.child_items();
+    idml::PackageTransaction txn = package.begin("edit");
+    if (kind == 3 || items.empty()) {
+        const std::vector<idml::PageItemModel> layers = model.layers();
+        const std::string layer = layers.empty() ? "" : layers.front().attr("Self");
+        const svgscene::Document made = svgscene::parse_document(
+            "<Rectangle Self=\"" + txn.new_self() + "\" ItemLayer=\"" + layer +
+            "\" ItemTransform=\"1 0 0 1 5 5\" StrokeWeight=\"2\"><Properties><PathGeometry><GeometryPathType "
+            "PathOpen=\"false\"><PathPointArray><PathPointType Anchor=\"0 0\"/><PathPointType Anchor=\"0 40\"/>"
+            "<PathPointType Anchor=\"40 40\"/><PathPointType Anchor=\"40 0\"/></PathPointArray></GeometryPathType>"
+            "</PathGeometry></Properties></Rectangle>");
+        const svgscene::Node* element = nullptr;
+        for (const svgscene::Node& child : made.root.children)
+            if (child.is_element()) element = &child;
+        (void)txn.insert_node(spread.part, spread.node_id, model.node_at(spread.part, spread.node_id)->children.size(),
+                              *element);
+    } else {
+        const idml::PageItemModel& item = items[rng() % items.size()];
+        if (kind == 0) {
+            const idml::MatrixAttr m = item.item_transform();
+            txn.set_attr(item.part, item.node_id, "ItemTransform",
+                         fx::num(m.matrix.a) + " " + fx::num(m.matrix.b) + " " + fx::num(m.matrix.c) + " " +
+                             fx::num(m.matrix.d) + " " + fx::num(m.matrix.tx - 11) + " " + fx::num(m.matrix.ty + 4.5));
+        } else if (kind == 1) {
+            txn.set_attr(item.part, item.node_id, "StrokeWeight", std::string("2.25"));
+        } else {
+            txn.remove_node(item.part, item.node_id);
+        }
+    }
+    if (!package.commit(txn)) edited.spread.clear();
+    return edited;
+}
+
+}  // namespace
+
+// Seeded sequences of edits on every real document, each followed by the incremental path and a
+// comparison with a whole projection of the edited model.
+TEST(IncrementalProjection, RandomEditsOfRealDocumentsMatchTheWholeProjection) {
+    const std::string dir = qv::test::real_idml_dir();
+    if (dir.empty()) GTEST_SKIP() << "no real IDML files here";
+    std::size_t spreads_compared = 0, stories_compared = 0;
+    for (const unsigned seed : {7u, 19u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        qv::test::for_each_real_document(dir, [&](const std::string&, idml::PackageScene& package, idml::DocModel& model) {
+            proxy::ProxyProjector projector{proxy::ProjectOptions{}};
+            svgscene::Document live = projector.project_document(model, nullptr);
+            for (int step = 0; step < 6; ++step) {
+                const Edited edited = random_edit(package, model, rng);
+                const State before = State::of(projector);
+                if (!edited.spread.empty()) {
+                    proxy::ProxyProjector::LocalSpreadProjection local;
+                    const bool ok = projector.project_spread_local(model, edited.spread, &svg_of(live), local);
+                    EXPECT_TRUE(State::of(projector) == before);
+                    if (ok) {
+                        ++spreads_compared;
+                        expect_matches_whole(model, edited.spread, local);
+                    }
+                }
+                if (!edited.story.empty()) {
+                    std::vector<proxy::ProxyProjector::StoryTextReplacement> out;
+                    const bool ok = projector.project_story_text_nodes(model, edited.story, live.root, out, nullptr,
+                                                                       true, true);
+                    EXPECT_TRUE(State::of(projector) == before);
+                    if (ok) {
+                        ++stories_compared;
+                        proxy::ProxyProjector fresh{proxy::ProjectOptions{}};
+                        const svgscene::Document whole = fresh.project_document(model, nullptr);
+                        for (const auto& r : out) {
+                            const std::string self = r.node.attr("data-idml-self");
+                            const svgscene::Node* expected = element_with_self(whole.root, "text", self);
+                            ASSERT_NE(expected, nullptr) << self;
+                            EXPECT_EQ(r.node.to_xml(), expected->to_xml()) << self;
+                        }
+                    }
+                }
+                live = projector.project_document(model, &svg_of(live));
+            }
+        });
+    }
+    EXPECT_GE(spreads_compared, 40u);
+    EXPECT_GE(stories_compared, 10u);
 }
