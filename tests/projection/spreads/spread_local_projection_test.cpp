@@ -631,3 +631,32 @@ TEST(IncrementalProjection, RandomEditsOfRealDocumentsMatchTheWholeProjection) {
     EXPECT_GE(spreads_compared, 40u);
     EXPECT_GE(stories_compared, 10u);
 }
+
+TEST(StoryLiveNodes, ACompanionThatWentAwayIsARunReplacement) {
+    fx::Doc doc(three_frame_doc());
+    proxy::ProxyProjector projector{proxy::ProjectOptions{}};
+    svgscene::Document live = projector.project_document(*doc.model, nullptr);
+    // The live scene still shows a footnote group after g2's text; the new projection has none.
+    const std::uint64_t g2 = element_with_self(live.root, "text", "g2")->nid;
+    svgscene::Node* parent = nullptr;
+    std::size_t index = 0;
+    ASSERT_TRUE(live.root.locate(g2, parent, index));
+    svgscene::Document made = svgscene::parse_document("<g class=\"ovra-idml-footnotes\" data-idml-story=\"w\"/>");
+    svgscene::Node group;
+    for (svgscene::Node& child : made.root.children)
+        if (child.is_element()) group = child;
+    group.nid = 1u << 30;
+    parent->children.insert(parent->children.begin() + static_cast<std::ptrdiff_t>(index) + 1, group);
+
+    std::vector<proxy::ProxyProjector::StoryLiveNode> out;
+    // Without a run vector such groups are not companions: the frames alone are matched.
+    EXPECT_TRUE(projector.project_story_live_nodes(*doc.model, "w", live.root, out));
+    std::vector<proxy::ProxyProjector::StoryLiveRun> runs;
+    ASSERT_TRUE(projector.project_story_live_nodes(*doc.model, "w", live.root, out, false, nullptr, &runs));
+    EXPECT_EQ(out.size(), 3u);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].anchor_nid, g2);
+    EXPECT_EQ(runs[0].parent_nid, parent->nid);
+    EXPECT_EQ(runs[0].old_nids, std::vector<std::uint64_t>{1u << 30});
+    EXPECT_TRUE(runs[0].nodes.empty());
+}
