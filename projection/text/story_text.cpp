@@ -109,14 +109,37 @@ std::string story_kinsoku_text(const StoryLayout& story) {
     return {};
 }
 
-std::string frame_replacements(const FrameLayout& frame) {
+std::string frame_replacements(const StoryLayout& story, const FrameLayout& frame) {
+    // A footnote reference shows its number in place of its three-byte placeholder.
+    static const char* kHex = "0123456789abcdef";
+    std::string out;
+    const std::uint64_t raw = frame.text_start;
+    for (const FootnoteLayout& footnote : story.footnotes) {
+        if (footnote.offset < raw || footnote.offset >= raw + frame.length()) continue;
+        if (!out.empty()) out += ' ';
+        const std::uint64_t start = footnote.offset - raw;
+        out += std::to_string(start) + ':' + std::to_string(start + 3) + ':';
+        for (const char c : footnote.reference_marker) {
+            out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            out += kHex[static_cast<unsigned char>(c) & 0xF];
+        }
+    }
     // An inline page item stands in the text as one placeholder the editor shows as nothing.
     static const std::string kInlineItem = "\xEF\xB7\x99";  // U+FDD9
-    std::string out;
     for (std::size_t at = frame.frame_text.find(kInlineItem); at != std::string::npos;
          at = frame.frame_text.find(kInlineItem, at + kInlineItem.size())) {
         if (!out.empty()) out += ' ';
         out += std::to_string(at) + ':' + std::to_string(at + kInlineItem.size()) + ':';
+    }
+    return out;
+}
+
+std::string unplaced_tables(const StoryLayout& story) {
+    std::string out;
+    for (const TableLayout& table : story.tables) {
+        if (!table.chunks.empty() || table.table_self.empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += table.table_self;
     }
     return out;
 }
@@ -275,7 +298,7 @@ void ProxyProjector::project_text(DocModel& model, const TextFrameModel& frame, 
     optional("data-ovra-para", frame_para_overrides(*story, frame_text, false));
     optional("data-ovra-para-return", frame_para_overrides(*story, frame_text, true));
     optional("data-ovra-hyphen-exc", frame_hyphen_exceptions(*story, frame_text));
-    optional("data-ovra-replacements", frame_replacements(layout));
+    optional("data-ovra-replacements", frame_replacements(*story, layout));
     optional("data-ovra-anchors", frame_anchor_spans(layout));
     optional("data-ovra-runsizes", frame_run_sizes(layout));
     optional("data-ovra-space-runs", frame_space_runs(*story, layout, base));
@@ -294,6 +317,7 @@ void ProxyProjector::project_text(DocModel& model, const TextFrameModel& frame, 
     if (!layout.next_self.empty()) append_svg_attr(tag, "data-ovra-thread-next", "#" + text_id(layout.next_self, page));
     if (!layout.previous_self.empty()) append_svg_attr(tag, "data-idml-thread-prev", layout.previous_self);
     if (layout.shows_overset) append_svg_attr(tag, "data-idml-overset", "true");
+    if (layout.is_last) optional("data-idml-overset-tables", unplaced_tables(*story));
     if (frame.attr("Visible") == "false") append_svg_attr(tag, "display", "none");
     if (frame.attr("Locked") == "true") append_svg_attr(tag, "data-ovra-locked", "true");
     const TransparencyAttrs transparency = build_transparency_attrs(model, frame);

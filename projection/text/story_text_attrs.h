@@ -24,8 +24,11 @@ namespace idml::proxy {
                                             std::size_t frame_index);
 // The kinsoku text of the story's first paragraph that has custom kinsoku settings.
 [[nodiscard]] std::string story_kinsoku_text(const StoryLayout& story);
-// "start:end:" (frame-relative) for each inline page item in the frame text.
-[[nodiscard]] std::string frame_replacements(const FrameLayout& frame);
+// "start:end:hex" (frame-relative) for each footnote reference in the frame, hex the bytes of
+// its number; then "start:end:" for each inline page item in the frame text.
+[[nodiscard]] std::string frame_replacements(const StoryLayout& story, const FrameLayout& frame);
+// The Selfs of the story's tables that no frame shows a row of, space-joined.
+[[nodiscard]] std::string unplaced_tables(const StoryLayout& story);
 // "start:end:width:height" of each warichu span that takes room in a line, by start.
 [[nodiscard]] std::string frame_anchor_spans(const FrameLayout& frame);
 // "offset:size" of each empty line, so that the editor gives it its height.

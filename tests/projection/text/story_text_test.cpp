@@ -167,6 +167,15 @@ TEST(StoryText, FrameCases) {
              l.frames[1].shows_overset = true;
          },
          "f1", {R"~(data-idml-overset="true")~"}, {}},
+        {"unplaced tables are named on the last frame, also when the text fits", "",
+         [](proxy::StoryLayout& l) {
+             l.tables.resize(3);
+             l.tables[0].table_self = "t0";
+             l.tables[1].table_self = "t1";
+             l.tables[1].chunks.resize(1);
+             l.tables[2].table_self = "t2";
+         },
+         "f1", {R"~(data-idml-overset-tables="t0 t2")~"}, {"data-idml-overset="}},
         {"vertical story, grid, limit and kinds", "",
          [](proxy::StoryLayout& l) {
              l.vertical_chain = true;
@@ -207,6 +216,15 @@ TEST(StoryText, FrameCases) {
              l.frames[0].frame_text.replace(0, 1, "\xEF\xB7\x99");
          },
          "f0", {R"~(data-ovra-replacements="0:3:")~", R"~(xml:space="preserve">irst par<)~"}, {}},
+        {"a footnote reference shows its number", "",
+         [](proxy::StoryLayout& l) {
+             l.footnotes.resize(2);
+             l.footnotes[0].offset = 2;
+             l.footnotes[0].reference_marker = "1";
+             l.footnotes[1].offset = 16;  // in the next frame
+             l.footnotes[1].reference_marker = "2";
+         },
+         "f0", {R"~(data-ovra-replacements="2:5:31")~"}, {}},
     };
     for (const Case& c : cases) {
         std::string attrs = c.f0_attrs;
