@@ -32,7 +32,12 @@ struct RenderProjection {
 
 // The page chrome with default projection options.
 [[nodiscard]] std::vector<RenderPage> page_chrome(idml::DocModel& model);
-// The projection with default options and `probe` as its link probe.
+// Installs, once per process, what composing text with real fonts needs beside the measure: the
+// font metrics and prefetch over the shared text engine, the hyphenation patterns and the word
+// breaks of scripts without spaces.
+void install_text_services();
+// The projection with default options and `probe` as its link probe; story text is measured
+// with the shared text engine.
 [[nodiscard]] RenderProjection project_for_render(idml::DocModel& model,
                                                   std::shared_ptr<idml::LinkProbe> probe);
 

@@ -12,6 +12,7 @@
 #include "projection/items/screen_only.h"
 #include "projection/items/item_flags.h"
 #include "projection/items/stroke_writer.h"
+#include "projection/items/text_path_info.h"
 #include "projection/spreads/proxy_projector.h"
 
 namespace idml::proxy {
@@ -143,6 +144,11 @@ void ProxyProjector::write_page_item(DocModel& model, const PageItemModel& item,
     append_svg_attr(tag, "transform", transform);
     tag += item_self_attrs(self, kind_name);
     append_display_attr(item, tag);
+    // Type on a path references the item's path by this id.
+    const TextPathInfo text_path = read_text_path_info(item);
+    if (text_path.present)
+        append_svg_attr(tag, "id", master_context_page.empty() ? text_path_id(self)
+                                                               : master_text_path_host_id(self, master_context_page));
     if (!text_frame) append_graphic_frame_attrs(item, graphic.has_graphic, tag);
     const std::string fill_colour = resolve_item_attr(model, item, "FillColor").value;
     if (!fill_colour.empty()) append_svg_attr(tag, "data-idml-fill", fill_colour);
@@ -215,9 +221,11 @@ void ProxyProjector::write_page_item(DocModel& model, const PageItemModel& item,
         out += ">\n";
     }
     if (text_frame) project_text(model, TextFrameModel(item), indent, out);
-    if (!text_frame) {
-        // Type on a path is not written yet; a frame's picture and pasted items are.
-        const std::string& outline = corners.empty() ? d : corners;
+    const std::string& outline = corners.empty() ? d : corners;
+    if (text_path.present) {
+        project_text_path(model, item, text_path, indent, out);
+        if (!text_frame) project_frame_content(model, item, outline, indent, out);
+    } else if (!text_frame) {
         project_placed_graphic(model, graphic, graphic_count, item, outline, indent, out);
         project_frame_content(model, item, outline, indent, out);
     }

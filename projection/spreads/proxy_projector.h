@@ -25,6 +25,7 @@
 #include "text/shaping/area_font.h"
 
 namespace idml {
+struct TextPathInfo;
 struct TextPreferences;
 struct BookmarkList;
 struct HyperlinkModel;
@@ -37,6 +38,8 @@ namespace idml::proxy {
 
 struct FrameLayout;
 struct StoryLayout;
+struct TextPathFit;
+struct TablePlacement;
 struct TableLayout;
 struct LongDocumentTables;
 struct TextVariableTable;
@@ -233,6 +236,17 @@ public:
     void project_invisibles(const FrameLayout& frame, const StoryLayout& story,
                             const TextPreferences& preferences, const Mat2x3& matrix,
                             const std::string& indent, std::string& out);
+    // Where a table and a cell ended up, from the committed story layouts in story-Self order.
+    [[nodiscard]] TablePlacement table_placement(const std::string& table_self) const;
+    [[nodiscard]] std::int32_t cell_page_index(DocModel& model, const std::string& cell_self);
+    // Type on a path: the item's `text` element with its `textPath`, right after the item's path.
+    void project_text_path(DocModel& model, const PageItemModel& item, const TextPathInfo& info,
+                           const std::string& indent, std::string& out);
+    // The layout of a story shown on a path, kept per story while its key holds; null when the
+    // story does not exist or cannot be laid out.
+    [[nodiscard]] const StoryLayout* text_path_story_layout(DocModel& model, const std::string& story_self);
+    // The fit of the story on the item's path; the zero record when something is missing.
+    [[nodiscard]] TextPathFit text_path_fit(DocModel& model, const std::string& item_self);
     // Story layouts (story_layout_scheduler.cpp). ensure_text_layouts lays out every story
     // whose layout key moved, on worker threads, and commits them in story order; once per run.
     void ensure_text_layouts(DocModel& model);
@@ -353,6 +367,12 @@ public:
     std::uint64_t stamp_counter = 0;
     std::map<std::string, StoryThreadEntry> thread_geometry;
     std::map<std::string, std::string> frame_stories;
+    // Layouts of stories shown on paths, with the key each was made with.
+    struct TextPathLayout {
+        std::uint64_t key = 0;
+        std::shared_ptr<const StoryLayout> layout;
+    };
+    std::map<std::string, TextPathLayout> text_path_layouts;
     // How one story is laid out: the layout driver, unless a test puts a stand-in here.
     StoryLayoutPass story_layout_pass = driver_layout_pass();
     TransparencyPreferenceCache transparency_cache;

@@ -375,6 +375,7 @@ void ProxyProjector::set_area_measure(svgscene::AreaMeasureFn function) {
     context_keys.clear();
     thread_geometry.clear();
     frame_stories.clear();
+    text_path_layouts.clear();
     layouts_ensured_ = false;
 }
 

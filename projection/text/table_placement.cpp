@@ -1,6 +1,7 @@
 #include "projection/text/table_placement.h"
 
 #include "idml/model/doc_model.h"
+#include "projection/spreads/proxy_projector.h"
 
 namespace idml::proxy {
 
@@ -81,6 +82,25 @@ std::int32_t cell_page_index_in(DocModel& model, const CommittedLayouts& layouts
         }
     }
     return -1;
+}
+
+namespace {
+
+CommittedLayouts committed(const std::map<std::string, StoryLayout>& layouts) {
+    CommittedLayouts out;
+    out.reserve(layouts.size());
+    for (const auto& [self, layout] : layouts) out.push_back(&layout);
+    return out;
+}
+
+}  // namespace
+
+TablePlacement ProxyProjector::table_placement(const std::string& table_self) const {
+    return table_placement_in(committed(committed_layouts), table_self);
+}
+
+std::int32_t ProxyProjector::cell_page_index(DocModel& model, const std::string& cell_self) {
+    return cell_page_index_in(model, committed(committed_layouts), cell_self);
 }
 
 }  // namespace idml::proxy

@@ -13,6 +13,11 @@ struct ComposeProfile {
     std::uint64_t range_cache_misses = 0;
     double range_measure_ms = 0;   // spent measuring cache misses
     double exact_measure_ms = 0;   // spent in exact candidate widths
+    // The total-fit breaker's work.
+    std::uint64_t breaker_node_visits = 0;
+    std::uint64_t breaker_largest_active = 0;
+    double breaker_search_ms = 0;
+    double breaker_backtrack_ms = 0;
 };
 
 // Milliseconds from `since` to now on the steady clock.

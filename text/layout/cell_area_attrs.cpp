@@ -7,7 +7,11 @@
 #include <set>
 
 #include "text/composer/first_baseline.h"
+#include "text/layout/baseline_grid.h"
 #include "text/layout/frame_caches.h"
+#include "text/layout/frame_grid.h"
+#include "idml/model/story_frames.h"
+#include "text/layout/wrap_obstacle_set.h"
 #include "text/story/frame_option_codes.h"
 #include "text/story/resolved_text_attrs.h"
 
@@ -50,6 +54,30 @@ PageStarts page_starts(DocModel& model, const std::set<std::int32_t>& spreads) {
     return table;
 }
 
+bool has_grid_data(const PageItemModel& owner) {
+    const svgscene::Node* node = owner.resolves() ? owner.node() : nullptr;
+    return node && find_child(node, "GridDataInformation") != nullptr;
+}
+
+// A frame grid can only come from a frame-grid story or from grid data on the story or on one
+// of the cells' frames; any other story skips the per-cell search.
+bool story_may_have_frame_grid(DocModel& model, const StoryModel& story,
+                               const std::vector<LayoutCell>& cells) {
+    const TextFrameModel first = cells.empty()
+                                     ? TextFrameModel()
+                                     : TextFrameModel(&model, cells.front().frame_ref.part,
+                                                      cells.front().frame_ref.node);
+    const bool first_found = !cells.empty() && first.part >= 0 && first.resolves();
+    if (effective_story_preference(model, story, first_found ? &first : nullptr).frame_type ==
+        "FrameGridType")
+        return true;
+    if (has_grid_data(story)) return true;
+    return std::any_of(cells.begin(), cells.end(), [&](const LayoutCell& cell) {
+        return cell.frame_ref.part >= 0 &&
+               has_grid_data(PageItemModel(&model, cell.frame_ref.part, cell.frame_ref.node));
+    });
+}
+
 }  // namespace
 
 std::uint32_t page_parity(const std::string& name) {
@@ -81,12 +109,22 @@ void build_cell_area_attrs(
     std::uint64_t& wrapped_cells, const std::vector<std::uint8_t>* cell_flags,
     FirstBaselineStats* stats, bool vertical_chain, bool left_to_right, const StoryModel* story,
     std::vector<std::vector<std::string>>* obstacle_ids) {
-    // Frame grids and wrap obstacles are not placed yet: no cell gets either, so the story
-    // handle only matters to them.
-    (void)story;
     std::set<std::int32_t> spreads;
     for (const LayoutCell& cell : cells)
         if (cell.frame_ref.part >= 0) spreads.insert(cell.frame_ref.part);
+    WrapObstacleSet obstacles;
+    if (!spreads.empty()) {
+        obstacles.beneath_only = text_wrap_beneath_only(model);
+        wrap_obstacles_for_spreads(model, spreads, obstacles);
+    }
+    std::optional<GridPreferences> grid_preferences;
+    std::map<std::int32_t, std::vector<PageBox>> page_boxes;
+    if (std::any_of(paragraphs.begin(), paragraphs.end(),
+                    [](const ResolvedParaAttrs& p) { return p.grid_alignment != 0; })) {
+        grid_preferences = read_grid_preference(model);
+        page_boxes = spread_page_boxes(model, spreads);
+    }
+    const bool frame_grids = story && story_may_have_frame_grid(model, *story, cells);
     std::optional<PageStarts> starts;
     if (std::any_of(paragraphs.begin(), paragraphs.end(), starts_on_page))
         starts = page_starts(model, spreads);
@@ -147,7 +185,38 @@ void build_cell_area_attrs(
         }
 
         std::vector<std::string> ids;
+        if (!options.ignore_wrap) {
+            const auto list = obstacles.obstacles.find(cell.frame_ref.part);
+            if (list != obstacles.obstacles.end()) {
+                WrapExclusions exclusions;
+                add_cell_obstacles(cell, list->second, obstacles, exclusions,
+                                   obstacle_ids ? &ids : nullptr);
+                for (const Rect& r : exclusions.rects)
+                    a.wrap_shapes.push_back({r.x, r.y, r.width, r.height});
+            }
+        }
         if (!a.wrap_shapes.empty()) ++wrapped_cells;
+
+        if (frame_grids) {
+            const FrameGrid grid =
+                frame_grid_for_cell(model, cell.frame_ref, *story, page_under_cell(model, cell));
+            if (grid.has_grid)
+                a.layout_grid = {true, grid.character_pitch, grid.line_pitch, grid.character_size,
+                                 grid.alignment};
+        }
+
+        if (grid_preferences) {
+            const auto boxes = page_boxes.find(cell.frame_ref.part);
+            static const std::vector<PageBox> kNoPages;
+            const BaselineGrid grid = baseline_grid_for_cell(
+                model, cell, *grid_preferences,
+                boxes == page_boxes.end() ? kNoPages : boxes->second);
+            if (grid.has_grid) {
+                a.has_baseline_grid = true;
+                a.grid_start = grid.origin;
+                a.grid_increment = grid.increment;
+            }
+        }
         if (obstacle_ids) obstacle_ids->push_back(std::move(ids));
         out_attrs.push_back(std::move(a));
     }

@@ -116,17 +116,13 @@ void record_cell_lines(StoryLayout& layout, LineFinisher& finisher, const Record
         line.extra_per_space = composed_line.word_spacing_extra;
         for (const svgscene::TabSegment& tab : composed_line.tab_segments)
             line.tab_segments.push_back(story_tab(tab, recorded.base));
-        for (const svgscene::AnnotMark& mark_record : composed_line.marks) {
-            LineItem item;
-            item.kind = mark_record.kind;
-            item.start = mark_record.base_start + recorded.base;
-            item.end = mark_record.base_end + recorded.base;
-            item.x = mark_record.x;
-            item.y = mark_record.y;
-            line.items.push_back(item);
-            if (item.kind == 0) ++layout.items_kind0;
-            if (item.kind == 1) ++layout.items_kind1;
-            if (item.kind == 2) ++layout.items_kind2;
+        const std::size_t first_item = line.items.size();
+        copy_inline_items(line, composed_line, recorded.base, layout.run_starts);
+        for (std::size_t i = first_item; i < line.items.size(); ++i) {
+            const std::int32_t kind = line.items[i].kind;
+            if (kind == 0) ++layout.items_kind0;
+            if (kind == 1) ++layout.items_kind1;
+            if (kind == 2) ++layout.items_kind2;
         }
         if (composed_line.drop_cap > 0) {
             line.drop_cap_size = composed_line.font_size > 0 ? composed_line.font_size : 0;
@@ -142,8 +138,7 @@ void record_cell_lines(StoryLayout& layout, LineFinisher& finisher, const Record
         }
         if (line.drop_cap_size > 0) ++layout.drop_cap_lines;
         const std::uint64_t paragraph = paragraph_of(layout, line.start);
-        if (line.follows_marker && paragraph < layout.paragraphs.size())
-            line.list_marker = layout.paragraphs[paragraph].list_marker;
+        attach_list_marker(line, composed_line, layout.paragraphs, paragraph);
         finisher.finish(line, paragraph);
         line.uniform = uniform_runs(layout, line);
         lines.lines.push_back(std::move(line));

@@ -108,6 +108,7 @@ struct LineItem {
     std::uint64_t end = 0;
     double x = 0;
     double y = 0;
+    std::vector<RunRange> ranges;  // the story runs under [start, end)
 };
 
 // A text replacement that line finishing made in the line's text (a dropped soft hyphen, a

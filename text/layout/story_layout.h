@@ -20,6 +20,7 @@
 #include "text/layout/offset_marks.h"
 #include "text/layout/paragraph_decoration.h"
 #include "text/layout/resolved_run.h"
+#include "text/layout/span_band.h"
 #include "text/layout/story_counters.h"
 #include "text/layout/table_layout.h"
 #include "text/story/hyphen_exceptions.h"
@@ -136,11 +137,11 @@ struct StoryLayout {
     std::uint32_t line_style_mark = 1;  // 2 when the line-style loop took its second layout
     std::vector<std::string> grep_expressions;
     bool cells_rebuilt = false;
-    std::vector<std::uint64_t> area_records;
+    std::vector<SpanBandPlacement> area_records;  // one per band of the column-span flow
     std::vector<std::uint8_t> cell_flags;  // one per cell; a cell without one counts as 1
-    std::uint64_t span_flow_bands = 0;
-    std::uint64_t span_flow_groups = 0;
-    std::uint64_t span_flow_splits = 0;
+    std::uint64_t span_flow_bands = 0;   // span bands
+    std::uint64_t span_flow_groups = 0;  // balanced bands
+    std::uint64_t span_flow_splits = 0;  // split bands
     std::uint64_t span_narrow_columns = 0;
     std::uint64_t span_unsupported = 0;
     std::uint64_t footnote_count = 0;
@@ -207,6 +208,10 @@ struct StoryLayout {
     [[nodiscard]] bool provisional() const {
         return composed && complete && resumed && tail_on_worker;
     }
+
+    // Rebuilds `decorations` from the paragraphs, cells and frame lines: every operation that
+    // changes lines calls it last (text/layout/decoration_boxes.cpp).
+    void collect_decorations();
 
     // The first frame with that Self; frames.size() when none has it.
     [[nodiscard]] std::uint64_t frame_index(const std::string& self) const;

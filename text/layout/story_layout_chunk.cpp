@@ -31,6 +31,7 @@ bool append_chunk(StoryLayout& layout, const StoryLayoutChunk& chunk) {
                              chunk.cell_spans.end());
     layout.frames.reserve(layout.frames.size() + chunk.frames.size());
     layout.frames.insert(layout.frames.end(), chunk.frames.begin(), chunk.frames.end());
+    layout.collect_decorations();
     return true;
 }
 

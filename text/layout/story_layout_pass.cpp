@@ -11,6 +11,7 @@
 #include "svgscene/core/perf_scope.h"
 #include "text/layout/block_flow.h"
 #include "text/layout/cell_area_attrs.h"
+#include "text/layout/column_span_flow.h"
 #include "text/layout/cell_recording.h"
 #include "text/layout/story_layout_driver.h"
 #include "text/layout/story_pass_cells.h"
@@ -144,6 +145,8 @@ StoryLayout layout_story_once(DocModel& document, const StoryModel& story,
     layout.cells = cells_of_chain(chain);
     layout.vertical_chain = chain.vertical;
     layout.left_to_right = chain.left_to_right;
+    if (layout.vertical_chain)
+        for (StoryRun& run : layout.runs) run.attrs.vertical_glyphs = true;
     layout.cells_irregular = chain.thread_broken;
     layout.cell_note = chain.thread_message;
     if (frame_limits) apply_frame_limits(*frame_limits, layout.cells);
@@ -155,8 +158,7 @@ StoryLayout layout_story_once(DocModel& document, const StoryModel& story,
     if (layout.cells.empty()) return layout;
 
     // Paragraphs that span or split columns are flowed in bands of their own; that flow takes
-    // neither tables, footnotes, anchored objects nor a vertical chain. Until the band flow is
-    // built such paragraphs flow in the columns like any other.
+    // neither tables, footnotes, anchored objects nor a vertical chain.
     bool any_table = false;
     for (const text_detail::BlockPlan& plan : plans) any_table = any_table || plan.is_table;
     const bool spans_columns =
@@ -166,24 +168,62 @@ StoryLayout layout_story_once(DocModel& document, const StoryModel& story,
                           layout.vertical_chain))
         layout.span_unsupported = 1;
 
+    // The document's hyphenation exceptions are read once per pass and shared by every area.
+    layout.hyphen_exceptions = read_hyphen_exceptions(document);
+    std::shared_ptr<const std::vector<svgscene::AreaParaOverride>> overrides =
+        paragraph_overrides(layout.paragraphs);
+    bool span_groups = false;
+    if (spans_columns && layout.span_unsupported == 0) {
+        const svgscene::ScopedPerf phase("idml: story column spans");
+        const std::vector<ColumnSpanGroup> groups = column_span_groups(
+            layout.paragraphs, layout.runs, 0, layout.runs.size(), 0, layout.paragraphs.size());
+        span_groups = !groups.empty();
+        // A group's first paragraph starts only in a cell that begins a band.
+        auto marked = std::make_shared<std::vector<svgscene::AreaParaOverride>>(*overrides);
+        for (std::size_t g = 1; g < groups.size(); ++g)
+            if (groups[g].first_paragraph < marked->size())
+                (*marked)[groups[g].first_paragraph].second_break_before = 1;
+        overrides = marked;
+        SpanFlowInputs inputs;
+        inputs.document = &document;
+        inputs.chain_cells = &layout.cells;
+        inputs.right_to_left = chain.reversed_columns;
+        inputs.paragraphs = &layout.paragraphs;
+        inputs.runs = &layout.runs;
+        inputs.overrides = overrides;
+        inputs.hyphen_exceptions = layout.hyphen_exceptions;
+        inputs.base_font = base_font(layout);
+        inputs.measure = &measure;
+        ColumnSpanFlow flow = flow_column_spans(inputs, groups);
+        if (flow.ok) {
+            layout.cells = std::move(flow.cells);
+            layout.cell_flags = std::move(flow.cell_flags);
+            layout.area_records = std::move(flow.bands);
+            layout.span_flow_bands = flow.span_bands;
+            layout.span_flow_splits = flow.split_bands;
+            layout.span_flow_groups = flow.balanced_bands;
+            layout.span_narrow_columns = flow.narrow_columns;
+            layout.cells_rebuilt = true;
+        }
+    }
+
     layout.cell_trims.assign(layout.cells.size(), 0.0);
     if (footnote_reserves) apply_footnote_reserves(*footnote_reserves, layout);
     if (layout.cell_flags.size() != layout.cells.size())
         layout.cell_flags.assign(layout.cells.size(), 1);
 
-    // The document's hyphenation exceptions are read once per pass and shared by every area.
     std::vector<svgscene::AreaAttrs> cell_attrs;
     {
         const svgscene::ScopedPerf phase("idml: story cell attrs");
-        layout.hyphen_exceptions = read_hyphen_exceptions(document);
-        build_cell_area_attrs(document, layout.cells, layout.paragraphs, false,
-                              paragraph_overrides(layout.paragraphs), layout.hyphen_exceptions,
+        build_cell_area_attrs(document, layout.cells, layout.paragraphs, false, overrides,
+                              layout.hyphen_exceptions,
                               base_font(layout), cell_attrs, layout.cell_attrs_key,
                               &layout.cell_flags, nullptr, layout.vertical_chain,
                               layout.left_to_right, &story, nullptr);
         // A pass without spans, reserves or limits gives the attributes the next pass of the
         // story may take over.
-        if (!style_spans && !footnote_reserves && !frame_limits && layout.complete) {
+        if (!style_spans && !footnote_reserves && !frame_limits && !span_groups &&
+            !layout.cells_rebuilt && layout.complete) {
             auto memo = std::make_shared<StoryLayout::CellAttrsMemo>();
             memo->attrs = cell_attrs;
             layout.cell_attrs_memo = std::move(memo);
@@ -289,6 +329,7 @@ StoryLayout layout_story_once(DocModel& document, const StoryModel& story,
         for (std::uint64_t f = 0; f < chain.frames.size(); ++f)
             layout.frames.push_back(build_frame_layout(layout, inputs, f, true));
     }
+    layout.collect_decorations();
     layout.composed = true;
     return layout;
 }

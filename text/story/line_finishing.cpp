@@ -157,6 +157,31 @@ void line_ranges(LayoutLine& line, const svgscene::AreaTspan& composed,
     line.soft_hyphens_removed = composed.soft_hyphens_removed;
 }
 
+void attach_list_marker(LayoutLine& line, const svgscene::AreaTspan& composed,
+                        const std::vector<ResolvedParaAttrs>& paragraphs, std::size_t paragraph) {
+    if (composed.marker_text.empty() || paragraph >= paragraphs.size()) return;
+    const std::shared_ptr<const ListMarker>& marker = paragraphs[paragraph].list_marker;
+    if (!marker) return;
+    line.list_marker = marker;
+    line.list_marker_x = composed.marker_x;
+    line.marker_anchor = composed.marker_anchor;
+}
+
+void copy_inline_items(LayoutLine& line, const svgscene::AreaTspan& composed, std::uint64_t base,
+                       const std::vector<std::uint64_t>& run_bounds) {
+    line.items.reserve(line.items.size() + composed.marks.size());
+    for (const svgscene::AnnotMark& mark : composed.marks) {
+        LineItem item;
+        item.kind = mark.kind;
+        item.start = mark.base_start + base;
+        item.end = mark.base_end + base;
+        item.x = mark.x;
+        item.y = mark.y;
+        item.ranges = svgscene::runs_overlapping(run_bounds, item.start, item.end);
+        line.items.push_back(std::move(item));
+    }
+}
+
 void finish_line(LayoutLine& line, std::uint64_t line_start, std::string_view block_text,
                  const std::vector<std::uint64_t>& run_bounds,
                  const std::vector<RangeContext>& contexts,

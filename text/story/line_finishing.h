@@ -61,6 +61,16 @@ inline constexpr std::int64_t kMaxTatweelsPerPlace = 16;
 void line_ranges(LayoutLine& line, const svgscene::AreaTspan& composed,
                  const std::vector<std::uint64_t>& run_bounds);
 
+// When the composed line carries a list marker and the paragraph (by index, when in range) has
+// one, the line shares that marker and takes the place and alignment the composer gave it.
+void attach_list_marker(LayoutLine& line, const svgscene::AreaTspan& composed,
+                        const std::vector<ResolvedParaAttrs>& paragraphs, std::size_t paragraph);
+
+// The composed line's inline items (annotation marks) join the line's items, their offsets moved
+// by `base` into story offsets, each with the story runs under its span.
+void copy_inline_items(LayoutLine& line, const svgscene::AreaTspan& composed, std::uint64_t base,
+                       const std::vector<std::uint64_t>& run_bounds);
+
 void finish_line(LayoutLine& line, std::uint64_t line_start, std::string_view block_text,
                  const std::vector<std::uint64_t>& run_bounds,
                  const std::vector<RangeContext>& contexts,

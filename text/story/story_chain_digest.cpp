@@ -6,8 +6,8 @@
 #include "idml/model/doc_model.h"
 #include "idml/package/package_scene.h"
 #include "svgscene/core/perf_scope.h"
+#include "text/layout/wrap_obstacle_set.h"
 #include "text/story/layout_hash.h"
-#include "text/story/text_preferences.h"
 #include "text/story/wrap_obstacles.h"
 
 namespace idml::proxy {
@@ -81,7 +81,7 @@ std::uint64_t DocModel::story_chain_digest(const StoryFrames& chain) {
     h = mix_flag(h, chain.thread_broken);
     if (spread_keys.empty()) return h;
 
-    const bool beneath_only = read_text_preference(*this).z_order_text_wrap;
+    const bool beneath_only = text_wrap_beneath_only(*this);
     const auto obstacles = spread_wrap_obstacles(seen, beneath_only);
     for (std::int32_t spread : spread_keys) {
         const auto found = obstacles.find(spread);

@@ -1,6 +1,7 @@
 // Long-document lookups on real documents: the automatic page numbers of every text frame
 // (document frames show the page they lie on, "#" off the pages; master frames the folio of each
-// document page they are shown for; next and previous page numbers along threads), testdokument's
+// document page they are shown for, also in the whole projection; next and previous page
+// numbers along threads), testdokument's
 // bookmarks, hyperlinks, cross-reference and text variable, Package_test's hyperlink, and the
 // pages of machine-made spreads that all lie at one place.
 #include <gtest/gtest.h>
@@ -212,4 +213,36 @@ TEST(LongDocumentsReal, EveryDocumentAnswers) {
         for (const auto& p : projector.index_marker_placements(model)) EXPECT_FALSE(p.placed);
         EXPECT_EQ(projector.index_marker_locations(model).size(), projector.index_model(model).page_references.size());
     });
+}
+
+TEST(LongDocumentsReal, ProjectedMasterPageNumbers) {
+    for (const char* name : {"PhilippePerret__IDML-APGenerator__C01_04.idml",
+                             "PhilippePerret__IDML-APGenerator__Line_Sheet_Template.idml",
+                             "transpect__idml2xml__testdokument.idml"}) {
+        SCOPED_TRACE(name);
+        auto doc = open_real(name);
+        if (!doc) GTEST_SKIP() << "no real documents";
+        idml::DocModel& model = *doc->model;
+        idml::proxy::ProxyProjector projector{idml::proxy::ProjectOptions{}};
+        const std::string svg = projector.project(model);
+        const std::string current = idml::marker_placeholder(idml::kMarkerCurrentPage);
+        std::size_t checked = 0;
+        for (const idml::TextFrameModel& frame : model.text_frames()) {
+            if (story_text(frame).find(current) == std::string::npos) continue;
+            for (const idml::PageModel& page : model.pages()) {
+                const std::string id = "idmlmtext_" + frame.attr("Self") + "_" + page.attr("Self") + "\"";
+                const std::size_t at = svg.find(id);
+                if (at == std::string::npos) continue;
+                // The lines of the frame's text element, after its head.
+                const std::size_t head_end = svg.find('>', at);
+                const std::string lines = svg.substr(head_end, svg.find("</text>", at) - head_end);
+                // A frame too small for its line (the layout leaves it overset) shows nothing.
+                if (lines.find("<tspan") == std::string::npos) continue;
+                EXPECT_EQ(lines.find("\xEF\xB7"), std::string::npos) << lines;
+                EXPECT_NE(lines.find(model.page_name(page)), std::string::npos) << lines;
+                ++checked;
+            }
+        }
+        if (std::string(name).find("C01_04") != std::string::npos) EXPECT_EQ(checked, 12u);
+    }
 }

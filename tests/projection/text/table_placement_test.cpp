@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "projection/spreads/proxy_projector.h"
 #include "tests/projection/text/table_docs.h"
 
 namespace proxy = idml::proxy;
@@ -64,6 +65,12 @@ TEST(TablePlacement, TablesNestedOversetAndUnknown) {
     EXPECT_EQ(pin.host_cell, "thostc0_1");
     EXPECT_EQ(proxy::table_placement_in(layouts, "tdeep").host_cell, "tinc0_0");
 
+    // The projector answers from its committed layouts.
+    proxy::ProxyProjector projector{proxy::ProjectOptions{}};
+    projector.set_story_layout(a);
+    EXPECT_EQ(projector.table_placement("t3").portions, 3);
+    EXPECT_EQ(projector.table_placement("tin").host_cell, "thostc0_1");
+
     for (const char* name : {"", "nope"}) {
         const auto none = proxy::table_placement_in(layouts, name);
         EXPECT_FALSE(none.found);
@@ -114,4 +121,7 @@ TEST(TablePlacement, CellPages) {
         SCOPED_TRACE(c.cell);
         EXPECT_EQ(proxy::cell_page_index_in(*doc.model, layouts, c.cell), c.page);
     }
+    proxy::ProxyProjector projector{proxy::ProjectOptions{}};
+    projector.set_story_layout(s);
+    EXPECT_EQ(projector.cell_page_index(*doc.model, "edge"), 1);
 }

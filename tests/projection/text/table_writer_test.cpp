@@ -215,3 +215,40 @@ TEST(TableWriter, MasterIdsAndFrameEntry) {
     EXPECT_EQ(out.find("tbad"), std::string::npos);
     EXPECT_EQ(q.stats().tables, 1);
 }
+
+TEST(TableWriter, GraphicCellsPlaceTheirItemsAtTheTextArea) {
+    qv::test::projfx::Doc doc(tf::palette_doc(
+        "<Rectangle Self=\"r1\" ItemLayer=\"l1\" FillColor=\"Color/Red\" ItemTransform=\"1 0 0 1 0 0\">"
+        "<Properties><PathGeometry><GeometryPathType PathOpen=\"false\"><PathPointArray>"
+        "<PathPointType Anchor=\"5 5\" LeftDirection=\"5 5\" RightDirection=\"5 5\"/>"
+        "<PathPointType Anchor=\"5 15\" LeftDirection=\"5 15\" RightDirection=\"5 15\"/>"
+        "<PathPointType Anchor=\"15 15\" LeftDirection=\"15 15\" RightDirection=\"15 15\"/>"
+        "</PathPointArray></GeometryPathType></PathGeometry></Properties></Rectangle>"));
+    const idml::PageItemModel r1 = doc.item("r1");
+    proxy::StoryLayout s = three_frame_story();
+    proxy::TableLayout t = s.tables[0];
+    proxy::TableCellLayout& cell = t.cells[1];
+    cell.graphic_cell = true;
+    proxy::TableCellGraphic g;
+    g.part = r1.part;
+    g.node = r1.node_id;
+    g.self = "r1";
+    g.x = 5;
+    g.y = 5;
+    g.width = 10;
+    g.height = 10;
+    g.origin_x = cell.content_x;
+    g.origin_y = cell.content_y;
+    proxy::TableCellGraphic gone = g;
+    gone.node = 999999;  // deleted since the layout was made
+    cell.graphics = {g, gone};
+    proxy::ProxyProjector p{proxy::ProjectOptions{}};
+    const std::string out = portion(p, *doc.model, s, t, 0);
+    EXPECT_EQ(qv::test::projfx::expat_error("<svg>" + out + "</svg>"), "");
+    EXPECT_NE(out.find("    <g class=\"ovra-idml-cell-graphic\" data-idml-cell=\"b0\" data-idml-story=\"u5\" "
+                       "transform=\"translate(-3,117)\">\n      <path"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("ovra-idml-cell-graphic", out.find("ovra-idml-cell-graphic") + 1), std::string::npos);
+    EXPECT_EQ(out.find("<text data-idml-cell=\"b0\""), std::string::npos);
+}

@@ -432,3 +432,107 @@ TEST(StoryLayoutPass, TablesAndColumnSpansAreRecordedAndTheTextAroundThemFlows) 
     ASSERT_NE(single.shared_runs, nullptr);
     EXPECT_EQ(single.shared_runs->size(), single.runs.size());
 }
+
+TEST(StoryLayoutPass, AVerticalChainMarksEveryRunVertical) {
+    Fixture fixture(chain(1, 100, 100),
+                    "<StoryPreference StoryOrientation=\"Vertical\"/>" + paragraphs({"ab", "cd"}));
+    const StoryLayout layout = fixture.layout();
+    ASSERT_TRUE(layout.composed);
+    EXPECT_TRUE(layout.vertical_chain);
+    ASSERT_FALSE(layout.runs.empty());
+    for (const auto& run : layout.runs) EXPECT_TRUE(run.attrs.vertical_glyphs);
+    Fixture horizontal(chain(1, 100, 100), paragraphs({"ab"}));
+    const StoryLayout flat = horizontal.layout();
+    EXPECT_FALSE(flat.vertical_chain);
+    EXPECT_FALSE(flat.runs.front().attrs.vertical_glyphs);
+}
+
+TEST(StoryLayoutPass, SpanAndSplitParagraphsStackTheirBandsDownTwoFrames) {
+    // Two frames of two 100-wide columns; 5 points per byte at size 10.
+    auto paragraph = [](const std::string& attrs, const std::string& text, bool last = false) {
+        return "<ParagraphStyleRange" + attrs + "><CharacterStyleRange PointSize=\"10\"><Content>" +
+               text + "</Content>" + (last ? "" : "<Br/>") + "</CharacterStyleRange></ParagraphStyleRange>";
+    };
+    std::string tail;
+    for (int i = 0; i < 120; ++i) tail += "word ";
+    const std::string body =
+        paragraph("", "one two three four five six") +
+        paragraph(" SpanColumnType=\"SpanColumns\" SpanColumnMinSpaceBefore=\"6\" "
+                  "SpanColumnMinSpaceAfter=\"4\"",
+                  "a heading across the frame") +
+        paragraph(" SpanColumnType=\"SplitColumns\" SpanSplitColumnCount=\"2\" "
+                  "SplitColumnInsideGutter=\"10\" SplitColumnOutsideGutter=\"0\"",
+                  "aa bb cc dd ee ff gg hh") +
+        paragraph("", tail, true);
+    Fixture fixture(chain(2, 210, 100, "<TextFramePreference TextColumnCount=\"2\" "
+                                       "TextColumnGutter=\"10\"/>"),
+                    body);
+    const StoryLayout layout = fixture.layout();
+    ASSERT_TRUE(layout.composed);
+    qv::test::expect_layout_invariants(layout);
+    ASSERT_TRUE(layout.cells_rebuilt);
+    ASSERT_EQ(layout.area_records.size(), 4u);
+    const auto& bands = layout.area_records;
+    EXPECT_EQ(bands[0].kind, 0);
+    EXPECT_EQ(bands[1].kind, 1);
+    EXPECT_EQ(bands[2].kind, 2);
+    EXPECT_EQ(bands[3].kind, 0);
+    EXPECT_EQ(layout.span_flow_bands, 1u);
+    EXPECT_EQ(layout.span_flow_splits, 1u);
+    EXPECT_EQ(layout.cell_flags.size(), layout.cells.size());
+    // Bands stack: each settled one starts at or below where the previous ended, with the span's
+    // space before and after.
+    for (std::size_t b = 0; b + 1 < bands.size(); ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_TRUE(bands[b].settled);
+        EXPECT_EQ(bands[b].frame, 0);
+        EXPECT_GE(bands[b + 1].top, bands[b].bottom - 1e-9);
+        EXPECT_EQ(layout.cell_flags[bands[b].first_cell], 1);
+    }
+    EXPECT_GE(bands[1].top, bands[0].bottom + 6 - 1e-9);
+    EXPECT_GE(bands[2].top, bands[1].bottom + 4 - 1e-9);
+    EXPECT_TRUE(bands[0].balanced);  // a single-column group before others is balanced
+    EXPECT_FALSE(bands[3].settled);  // the last single-column group keeps every frame left
+    // The span band is one cell across both columns; the split band cuts each column in two.
+    EXPECT_EQ(bands[1].cell_count, 1u);
+    EXPECT_DOUBLE_EQ(layout.cells[bands[1].first_cell].width, 210);
+    EXPECT_EQ(bands[2].cell_count, 4u);
+    EXPECT_DOUBLE_EQ(layout.cells[bands[2].first_cell].width, 45);
+    // The heading's lines stand in the span cell, and the long tail reaches the second frame.
+    for (const auto& line : layout.frames[0].lines)
+        if (line.start >= 28 && line.start < 55)
+            EXPECT_EQ(static_cast<std::uint64_t>(line.cell), bands[1].first_cell) << line.start;
+    ASSERT_EQ(layout.frames.size(), 2u);
+    EXPECT_FALSE(layout.frames[1].lines.empty());
+}
+
+TEST(StoryLayoutPass, ABandThatReachesItsFrameBottomSendsTheNextGroupOn) {
+    auto layout_with_space_after = [](double after) {
+        const std::string body =
+            "<ParagraphStyleRange SpanColumnType=\"SpanColumns\" SpanColumnMinSpaceAfter=\"" +
+            std::to_string(after) +
+            "\"><CharacterStyleRange PointSize=\"10\"><Content>head</Content><Br/>"
+            "</CharacterStyleRange></ParagraphStyleRange>"
+            "<ParagraphStyleRange><CharacterStyleRange PointSize=\"10\"><Content>body text"
+            "</Content></CharacterStyleRange></ParagraphStyleRange>";
+        Fixture fixture(chain(2, 100, 100), body);
+        return fixture.layout();
+    };
+    const StoryLayout probe = layout_with_space_after(0);
+    ASSERT_EQ(probe.area_records.size(), 2u);
+    const double bottom = probe.area_records[0].bottom;
+    ASSERT_GT(bottom, 0);
+    ASSERT_LT(bottom, 50);
+    EXPECT_FALSE(probe.area_records[0].balanced);  // a span band is one cell
+    EXPECT_EQ(probe.area_records[1].frame, 0);
+
+    const StoryLayout short_of_it = layout_with_space_after(99 - bottom);
+    EXPECT_EQ(short_of_it.area_records.at(1).frame, 0);
+    EXPECT_NEAR(short_of_it.area_records.at(1).top, 99, 1e-6);
+
+    const StoryLayout reaching = layout_with_space_after(100 - bottom);
+    ASSERT_EQ(reaching.area_records.size(), 2u);
+    EXPECT_EQ(reaching.area_records[1].frame, 1);
+    EXPECT_EQ(reaching.area_records[1].top, 0);
+    EXPECT_FALSE(reaching.frames[1].lines.empty());
+}

@@ -17,7 +17,9 @@
 #include "tests/gfx/font_test_config.h"
 #include "tests/support/temp_dir.h"
 #include "tests/text/layout/story_layout_invariants.h"
+#include "text/layout/cell_area_attrs.h"
 #include "text/layout/layout_contexts.h"
+#include "text/layout/wrap_obstacle_set.h"
 #include "text/layout/story_layout_driver.h"
 #include "text/shaping/area_measuring.h"
 #include "text/shaping/text_engine.h"
@@ -221,5 +223,145 @@ TEST_F(StoryLayoutThreads, EightThreadsLayTheStoriesOutAsOneDoes) {
     for (std::size_t t = 0; t < 8; ++t) {
         ASSERT_EQ(results[t].size(), alone.size());
         for (std::size_t s = 0; s < alone.size(); ++s) expect_same_layout(results[t][s], alone[s]);
+    }
+}
+
+namespace {
+
+// The attributes the pass gives the layout's cells, with each cell's obstacle ids.
+std::vector<svgscene::AreaAttrs> cell_attrs(idml::DocModel& model, const idml::StoryModel& story,
+                                            const StoryLayout& layout,
+                                            std::vector<std::vector<std::string>>& ids) {
+    std::vector<svgscene::AreaAttrs> out;
+    std::uint64_t wrapped = 0;
+    ids.clear();
+    idml::proxy::build_cell_area_attrs(model, layout.cells, layout.paragraphs, false, nullptr,
+                                       nullptr, {}, out, wrapped, nullptr, nullptr,
+                                       layout.vertical_chain, layout.left_to_right, &story, &ids);
+    return out;
+}
+
+bool overlaps(const idml::Rect& a, const idml::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+}  // namespace
+
+TEST_F(StoryLayoutReal, WrappedItemsReachTheCellsTheyOverlap) {
+    for (const char* file :
+         {"Starou__SimpleIDML__interview.idml", "dimelords__idmllib__example.idml",
+          "dimelords__idmllib__tripple.idml", "transpect__idml2xml__testdokument.idml"}) {
+        SCOPED_TRACE(file);
+        auto opened = open(file);
+        if (!opened) GTEST_SKIP() << "no real documents here";
+        idml::DocModel& model = *opened->model;
+        const idml::proxy::DocumentMemoScope scope(model);
+        idml::proxy::WrapObstacleSet set;
+        set.beneath_only = idml::proxy::text_wrap_beneath_only(model);
+        std::size_t reached = 0;
+        for (const idml::StoryModel& story : model.stories()) {
+            const StoryLayout layout = lay_out(model, story);
+            if (!layout.composed) continue;
+            std::vector<std::vector<std::string>> ids;
+            const auto attrs = cell_attrs(model, story, layout, ids);
+            ASSERT_EQ(ids.size(), layout.cells.size());
+            for (std::size_t c = 0; c < layout.cells.size(); ++c) {
+                const idml::proxy::LayoutCell& cell = layout.cells[c];
+                if (cell.frame_ref.part < 0) continue;
+                idml::proxy::wrap_obstacles_for_spreads(model, {cell.frame_ref.part}, set);
+                const auto& list = set.obstacles.at(cell.frame_ref.part);
+                for (const idml::proxy::WrapObstacle& o : list) {
+                    const bool named = std::find(ids[c].begin(), ids[c].end(), o.self) != ids[c].end();
+                    // Every exclusion comes from an obstacle that reaches the cell's box.
+                    if (named && o.mode != "NextColumnTextWrap")
+                        EXPECT_TRUE(overlaps(o.bounds, cell.spread_bounds)) << o.self;
+                    if (named) ++reached;
+                }
+                for (const std::string& self : ids[c]) {
+                    EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](const auto& o) {
+                        return o.self == self;
+                    })) << self;
+                }
+                EXPECT_EQ(ids[c].size(), attrs[c].wrap_shapes.size());
+            }
+        }
+        // The interview and the two idmllib documents wrap text around their pictures.
+        if (std::string(file).find("testdokument") == std::string::npos) EXPECT_GT(reached, 0u);
+    }
+}
+
+TEST_F(StoryLayoutReal, RuledAndShadedParagraphsGetOneRecordPerCell) {
+    for (const char* file : {"ElyaConrad__idml__featid-para-rules.idml",
+                             "ElyaConrad__idml__featid-para-shading.idml"}) {
+        SCOPED_TRACE(file);
+        auto opened = open(file);
+        if (!opened) GTEST_SKIP() << "no real documents here";
+        std::size_t records = 0;
+        for (const idml::StoryModel& story : opened->model->stories()) {
+            const StoryLayout layout = lay_out(*opened->model, story);
+            if (!layout.composed) continue;
+            const auto& starts = layout.run_paragraph_starts;
+            auto paragraph_of = [&](std::uint64_t offset) -> std::uint64_t {
+                const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
+                return after == starts.begin() ? 0 : after - starts.begin() - 1;
+            };
+            // The (paragraph, cell) pairs whose lines show a border or shading, and the cell of
+            // each ruled paragraph's first line.
+            std::set<std::pair<std::uint64_t, std::int32_t>> boxed, ruled, records_seen;
+            std::set<std::uint64_t> first_seen;
+            for (const auto& frame : layout.frames)
+                for (const auto& line : frame.lines) {
+                    const std::uint64_t p = paragraph_of(line.start);
+                    const auto& para = layout.paragraphs.at(p);
+                    if (para.border.on || para.shading_on) boxed.insert({p, line.cell});
+                    if (para.rule_above.on && first_seen.insert(p).second &&
+                        starts.at(p) >= line.start)
+                        ruled.insert({p, line.cell});
+                }
+            for (const auto& d : layout.decorations) {
+                EXPECT_TRUE(records_seen.insert({d.paragraph, d.cell}).second)
+                    << "paragraph " << d.paragraph << " twice in cell " << d.cell;
+                if (d.has_border || d.has_shading) EXPECT_GT(d.shading_width + d.border_width, 0);
+            }
+            for (const auto& pair : boxed) EXPECT_EQ(records_seen.count(pair), 1u) << pair.first;
+            for (const auto& pair : ruled) {
+                EXPECT_EQ(records_seen.count(pair), 1u) << pair.first;
+            }
+            records += layout.decorations.size();
+        }
+        EXPECT_GT(records, 0u);
+    }
+}
+
+TEST_F(StoryLayoutReal, CellsOfGridAlignedParagraphsTakeTheirBaselineGrid) {
+    for (const char* file : {"dimelords__idmllib__example.idml",
+                             "PhilippePerret__IDML-APGenerator__C01_04.idml"}) {
+        SCOPED_TRACE(file);
+        auto opened = open(file);
+        if (!opened) GTEST_SKIP() << "no real documents here";
+        std::size_t gridded = 0;
+        for (const idml::StoryModel& story : opened->model->stories()) {
+            const StoryLayout layout = lay_out(*opened->model, story);
+            if (!layout.composed) continue;
+            const bool aligned =
+                std::any_of(layout.paragraphs.begin(), layout.paragraphs.end(),
+                            [](const auto& p) { return p.grid_alignment != 0; });
+            std::vector<std::vector<std::string>> ids;
+            const auto attrs = cell_attrs(*opened->model, story, layout, ids);
+            for (std::size_t c = 0; c < attrs.size(); ++c) {
+                if (!aligned) {
+                    EXPECT_FALSE(attrs[c].has_baseline_grid);
+                    continue;
+                }
+                if (!attrs[c].has_baseline_grid) continue;
+                ++gridded;
+                EXPECT_GT(attrs[c].grid_increment, 0);
+                // The recorded frame carries the grid its first gridded cell took.
+                const auto& frame = layout.frames.at(layout.cells[c].frame);
+                EXPECT_TRUE(frame.baseline_grid.enabled);
+            }
+        }
+        EXPECT_GT(gridded, 0u);
     }
 }

@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "text/story/bidi_text.h"
+#include "text/story/list_markers.h"
 
 using namespace idml::proxy;
 
@@ -260,4 +262,48 @@ TEST(LineFinishing, LineRangesFromTheComposedLine) {
     composed.text_end = 3;  // no length: no runs
     line_ranges(line, composed, {0, 5});
     EXPECT_TRUE(line.style_runs.empty());
+}
+
+TEST(LineFinishing, ListMarkerAndInlineItemsFromTheComposedLine) {
+    std::vector<ResolvedParaAttrs> paragraphs(2);
+    auto marker = std::make_shared<ListMarker>();
+    marker->text = "3.";
+    marker->number = 3;
+    paragraphs[1].list_marker = marker;
+
+    svgscene::AreaTspan composed;
+    composed.marker_text = "3.";
+    composed.marker_x = 7.5;
+    composed.marker_anchor = "end";
+    struct Case {
+        std::size_t paragraph;
+        bool composed_marker;
+        bool expect_marker;
+    };
+    for (const Case c : {Case{1, true, true}, Case{0, true, false}, Case{9, true, false},
+                         Case{1, false, false}}) {
+        LayoutLine line;
+        svgscene::AreaTspan in = composed;
+        if (!c.composed_marker) in.marker_text.clear();
+        attach_list_marker(line, in, paragraphs, c.paragraph);
+        EXPECT_EQ(line.list_marker != nullptr, c.expect_marker) << c.paragraph;
+        if (c.expect_marker) {
+            EXPECT_EQ(line.list_marker->number, 3);
+            EXPECT_DOUBLE_EQ(line.list_marker_x, 7.5);
+            EXPECT_EQ(line.marker_anchor, "end");
+        }
+    }
+
+    svgscene::AnnotMark ruby;
+    ruby.kind = 0;
+    ruby.base_start = 2;
+    ruby.base_end = 6;
+    ruby.x = 1;
+    composed.marks = {ruby};
+    LayoutLine line;
+    copy_inline_items(line, composed, 100, {0, 103, 200});
+    ASSERT_EQ(line.items.size(), 1u);
+    EXPECT_EQ(line.items[0].start, 102u);
+    EXPECT_EQ(line.items[0].end, 106u);
+    EXPECT_EQ(line.items[0].ranges, (std::vector<RunRange>{{0, 102, 103}, {1, 103, 106}}));
 }

@@ -2,6 +2,7 @@
 // that ignore wrap, a group that takes its child's wrap, master placement and clipping, group
 // bounds, and groups nested far deeper than loading allows.
 #include "text/story/wrap_obstacles.h"
+#include "text/layout/wrap_obstacle_set.h"
 
 #include <gtest/gtest.h>
 
@@ -214,19 +215,22 @@ TEST(WrapObstacles, GroupsNestedFarBeyondTheLoadLimitAreWalkedWithoutRecursion) 
 
 namespace {
 
-std::string master_with(const std::string& items) {
+std::string master_with(const std::string& items,
+                        const std::string& transform = "1 0 0 1 0 0") {
     return std::string(fx::kDecl) + "<idPkg:MasterSpread " + fx::kNs +
            " DOMVersion=\"19.0\">\n\t<MasterSpread Self=\"m1\" Name=\"A-Master\" NamePrefix=\"A\" "
-           "ItemTransform=\"1 0 0 1 0 0\">\n" +
+           "ItemTransform=\"" + transform + "\">\n" +
            fx::page("mp1", -612) + fx::page("mp2", 0) + items +
            "\n\t</MasterSpread>\n</idPkg:MasterSpread>\n";
 }
 
 struct MasterDoc : fx::Doc {
     MasterDoc(const std::string& master_items, const std::string& spread_attrs = "",
-              const std::string& page_extra = "")
+              const std::string& page_extra = "",
+              const std::string& master_transform = "1 0 0 1 0 0")
         : fx::Doc(fx::with(
-              fx::with("MasterSpreads/MasterSpread_m1.xml", master_with(master_items)),
+              fx::with("MasterSpreads/MasterSpread_m1.xml",
+                       master_with(master_items, master_transform)),
               "Spreads/Spread_sb.xml",
               fx::spread_part("sb",
                               fx::page("pb1", 0, 612, page_extra) +
@@ -262,6 +266,17 @@ TEST(SpreadWrapObstacles, MasterItemsShowOnTheirPagesUnlessHiddenOrOverridden) {
         EXPECT_DOUBLE_EQ(list[0].bounds.width, 50);
     }
     EXPECT_EQ(MasterDoc(master_item, " ShowMasterItems=\"false\"").obstacles().size(), 1u);
+    // A master spread whose transform cannot be inverted adds nothing.
+    EXPECT_EQ(MasterDoc(master_item, "", "", "0 0 0 0 0 0").obstacles().size(), 1u);
+    {
+        // The gathered set counts what came from masters, per spread and in all.
+        MasterDoc doc(master_item);
+        idml::proxy::WrapObstacleSet set;
+        const int part = doc.part("Spreads/Spread_sb.xml");
+        idml::proxy::collect_wrap_obstacles(*doc.model, {part}, set);
+        EXPECT_EQ(set.master_total, 1u);
+        EXPECT_EQ(set.master_obstacles.at(part), 1u);
+    }
     EXPECT_EQ(MasterDoc(master_item, "", " OverrideList=\"mw own\"").obstacles().size(), 1u);
     const std::string master_only = fx::item(
         "Rectangle", "mo", 0, 0, 100, 40, "1 0 0 1 -50 -396",
