@@ -199,4 +199,45 @@ void cmyk_to_rgb(double c, double m, double y, double k, const std::string& prof
     cmyk_profile_to_rgb(cmyk_profile_lookup(profile_name), c, m, y, k, r, g, b);
 }
 
+MeasuredSeparation rgb_to_cmyk_measured(double r, double g, double b, const std::string& profile_name) {
+    const CmykProfile& profile = cmyk_profile_lookup(profile_name);
+    const auto squared = [&](const double v[4]) {
+        double pr = 0, pg = 0, pb = 0;
+        cmyk_profile_to_rgb(profile, v[0], v[1], v[2], v[3], pr, pg, pb);
+        return (pr - r) * (pr - r) + (pg - g) * (pg - g) + (pb - b) * (pb - b);
+    };
+    double best[4] = {0, 0, 0, 0};
+    double best_d = squared(best);
+    const double step = 100.0 / (kCmykGridLevels - 1);
+    for (int node = 0; node < kCmykTableSize; ++node) {
+        const double v[4] = {step * (node / 729), step * (node / 81 % 9), step * (node / 9 % 9), step * (node % 9)};
+        const double d = squared(v);
+        if (d < best_d) {
+            best_d = d;
+            std::copy(v, v + 4, best);
+        }
+    }
+    // Between the nodes: move one ink at a time while that comes nearer, halving the step.
+    for (double delta = step / 2; delta >= 0.01; delta /= 2) {
+        bool moved = true;
+        while (moved) {
+            moved = false;
+            for (int ink = 0; ink < 4; ++ink)
+                for (const double sign : {-1.0, 1.0}) {
+                    double v[4] = {best[0], best[1], best[2], best[3]};
+                    v[ink] = std::clamp(v[ink] + sign * delta, 0.0, 100.0);
+                    const double d = squared(v);
+                    if (d + 1e-12 < best_d) {
+                        best_d = d;
+                        std::copy(v, v + 4, best);
+                        moved = true;
+                    }
+                }
+        }
+    }
+    MeasuredSeparation out{best[0], best[1], best[2], best[3], std::sqrt(best_d), true};
+    out.in_gamut = out.distance <= 1;
+    return out;
+}
+
 }  // namespace idml

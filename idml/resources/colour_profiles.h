@@ -47,4 +47,15 @@ void cmyk_profile_to_rgb(const CmykProfile& profile, double c, double m, double 
 void cmyk_to_rgb(double c, double m, double y, double k, const std::string& profile_name,
                  double& r, double& g, double& b);
 
+// The separation of the profile's measured table whose screen colour lies nearest an RGB colour
+// (0..255): the grid's nodes first, then a narrowing search between them. `distance` is measured
+// in RGB channel units; within 1 the colour counts as in gamut.
+struct MeasuredSeparation {
+    double c = 0, m = 0, y = 0, k = 0;
+    double distance = 0;
+    bool in_gamut = true;
+};
+[[nodiscard]] MeasuredSeparation rgb_to_cmyk_measured(double r, double g, double b,
+                                                      const std::string& profile_name);
+
 }  // namespace idml

@@ -7,6 +7,7 @@
 #include "idml/model/page_item_model.h"
 #include "projection/items/attr_writer.h"
 #include "projection/items/placed_graphic.h"
+#include "projection/spreads/local_state_guard.h"
 #include "projection/spreads/proxy_projector.h"
 #include "svgscene/core/perf_scope.h"
 #include "svgscene/core/xml_reader.h"
@@ -23,41 +24,6 @@ struct TraceScope {
 };
 
 }  // namespace
-
-// Puts back the projector state a local projection borrows, whatever way it ends.
-struct ProxyProjector::LocalStateGuard {
-    ProxyProjector& p;
-    ProjectionStats stats;
-    std::string master_context;
-    PageItemModel spread;
-    std::pair<double, double> offset;
-    std::string grid_clip;
-    std::vector<DefEntry> paint, clip, filter;
-
-    explicit LocalStateGuard(ProxyProjector& projector)
-        : p(projector), stats(projector.stats_), master_context(std::move(projector.master_context_page)),
-          spread(projector.current_spread_), offset(projector.current_offset_),
-          grid_clip(std::move(projector.current_grid_clip_)), paint(std::move(projector.paint_defs)),
-          clip(std::move(projector.clip_defs)), filter(std::move(projector.filter_defs)) {
-        p.master_context_page.clear();
-        p.current_grid_clip_.clear();
-        p.paint_defs.clear();
-        p.clip_defs.clear();
-        p.filter_defs.clear();
-    }
-    ~LocalStateGuard() {
-        p.stats_ = std::move(stats);
-        p.master_context_page = std::move(master_context);
-        p.current_spread_ = spread;
-        p.current_offset_ = offset;
-        p.current_grid_clip_ = std::move(grid_clip);
-        p.paint_defs = std::move(paint);
-        p.clip_defs = std::move(clip);
-        p.filter_defs = std::move(filter);
-    }
-    LocalStateGuard(const LocalStateGuard&) = delete;
-    LocalStateGuard& operator=(const LocalStateGuard&) = delete;
-};
 
 bool ProxyProjector::project_page_item_local(DocModel& model, const std::string& self, const std::string& indent,
                                              LocalItemProjection& result) {
@@ -90,12 +56,7 @@ bool ProxyProjector::project_page_item_local(DocModel& model, const std::string&
     project_page_item(model, item, indent, text);
     if (!paint_defs.empty() || !filter_defs.empty()) return false;
     svgscene::Document parsed = svgscene::parse_document("<svg xmlns=\"http://www.w3.org/2000/svg\">" + text + "</svg>");
-    svgscene::Node* root = nullptr;
-    for (svgscene::Node& child : parsed.root.children)
-        if (child.is_element() && svgscene::local_name(child.name) == "svg") {
-            root = &child;
-            break;
-        }
+    svgscene::Node* root = first_svg_child(parsed.root);
     if (!root) return false;
     bool matched = false;
     for (svgscene::Node& child : root->children) {

@@ -8,6 +8,7 @@
 #include "projection/items/attr_writer.h"
 #include "projection/items/number_text.h"
 #include "projection/spreads/guides.h"
+#include "projection/spreads/text_reuse.h"
 #include "svgscene/core/perf_scope.h"
 #include "svgscene/core/xml_reader.h"
 
@@ -35,23 +36,6 @@ private:
     bool& flag_;
     std::map<std::tuple<std::int32_t, std::uint64_t, double, double, double, double>, bool>& memo_;
 };
-
-bool is_story_text_element(const svgscene::Node& node) {
-    return node.is_element() && svgscene::local_name(node.name) == "text" &&
-           !node.find_attr("data-idml-cell") && node.attr("data-idml-kind") != "TextPath";
-}
-
-// Every element of a subtree, parents before children, without recursion.
-template <typename NodeT, typename Fn>
-void walk(NodeT& root, Fn&& fn) {
-    std::vector<NodeT*> stack = {&root};
-    while (!stack.empty()) {
-        NodeT* node = stack.back();
-        stack.pop_back();
-        fn(*node);
-        for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) stack.push_back(&*it);
-    }
-}
 
 }  // namespace
 
@@ -119,14 +103,20 @@ void ProxyProjector::reset_run(DocModel& model) {
     reset_projection_caches(model);
 }
 
-std::string ProxyProjector::document_head(const Rect& r) const {
+std::string ProxyProjector::svg_start_tag(const Rect& r) const {
     std::string out = "<svg";
     append_svg_attr(out, "xmlns", "http://www.w3.org/2000/svg");
     append_svg_attr(out, "width", number_text(r.width));
     append_svg_attr(out, "height", number_text(r.height));
     append_svg_attr(out, "viewBox", number_text(r.x) + " " + number_text(r.y) + " " +
                                         number_text(r.width) + " " + number_text(r.height));
-    out += ">\n  <defs id=\"ovra_idml_defs\">\n";
+    out += ">\n";
+    return out;
+}
+
+std::string ProxyProjector::document_head(const Rect& r) const {
+    std::string out = svg_start_tag(r);
+    out += "  <defs id=\"ovra_idml_defs\">\n";
     for (const auto* list : {&paint_defs, &clip_defs, &filter_defs})
         for (const DefEntry& e : *list) out += e.markup;
     out += "  </defs>\n";
@@ -212,49 +202,15 @@ std::string ProxyProjector::project_spread_range(DocModel& model, std::size_t be
 }
 
 svgscene::Document ProxyProjector::project_document(DocModel& model, const svgscene::Node* previous_root) {
-    struct Trace {
-        svgscene::PerfScope scope;
-        Trace() { scope.begin("idml: project document", nullptr); }
-        ~Trace() { scope.end(); }
-    } trace;
-    std::unordered_map<std::string, const svgscene::Attribute*> old_text;
-    std::unordered_map<std::string, const svgscene::Attribute*> reused;
-    if (previous_root) {
-        walk(*previous_root, [&](const svgscene::Node& node) {
-            if (!is_story_text_element(node)) return;
-            const std::string self = node.attr("data-idml-self");
-            const svgscene::Attribute* text = node.find_attr("data-ovra-text");
-            if (self.empty() || !text || text->dirty) return;
-            old_text.emplace(self, text);
-        });
+    const svgscene::ScopedPerf trace("idml: project document");
+    TextReuse reuse;
+    if (previous_root) reuse.collect(*previous_root);
+    svgscene::Document doc;
+    {
+        const TextHookScope hook(*this, reuse);
+        doc = svgscene::parse_document(project(model));
     }
-    auto previous_hook = std::move(text_unchanged_hook);
-    text_unchanged_hook = [&](const std::string& self, const std::string& text) {
-        const auto found = old_text.find(self);
-        if (found == old_text.end() || found->second->value != text) return false;
-        reused.emplace(self, found->second);
-        return true;
-    };
-    struct Restore {
-        ProxyProjector& p;
-        std::function<bool(const std::string&, const std::string&)>& previous;
-        ~Restore() { p.text_unchanged_hook = std::move(previous); }
-    } restore{*this, previous_hook};
-    svgscene::Document doc = svgscene::parse_document(project(model));
-    if (!reused.empty()) {
-        walk(doc.root, [&](svgscene::Node& node) {
-            if (!is_story_text_element(node)) return;
-            const auto found = reused.find(node.attr("data-idml-self"));
-            if (found == reused.end()) return;
-            // The start tag is written from the name, the attributes and the tail, so the copied
-            // attribute record (value and source text) is all the element needs.
-            for (svgscene::Attribute& a : node.attrs) {
-                if (svgscene::local_name(a.name) != "data-ovra-text") continue;
-                a = *found->second;
-                break;
-            }
-        });
-    }
+    reuse.apply(doc.root);
     return doc;
 }
 

@@ -141,6 +141,79 @@ public:
     // The same for an item that comes out as one `path` needing no definitions; `node` is
     // untouched on false.
     bool project_page_item_node_local(DocModel& model, const std::string& self, svgscene::Node& node);
+    // One spread written exactly as a whole-document projection writes it, freshly parsed: its
+    // master and layer groups (`nodes`), the guides layer, the root `svg` attributes and the
+    // definitions written for it. False (the caller re-projects the document) whenever a local
+    // result could differ: no such spread or two, master-edit, grid or windowed projection, a
+    // story layout change reaching beyond the spread. The statistics, definition lists, spread
+    // and master context and text hook are put back whatever the outcome.
+    struct LocalSpreadProjection {
+        std::vector<svgscene::Node> nodes;
+        svgscene::Node guides_layer;
+        std::vector<svgscene::Attribute> svg_attributes;
+        std::vector<DefEntry> defs;
+    };
+    bool project_spread_local(DocModel& model, const std::string& spread_self,
+                              const svgscene::Node* live_root, LocalSpreadProjection& out);
+    // The outcome of bringing one story's layout up to date after an edit.
+    struct StoryRefresh {
+        bool ok = false;
+        bool restyled = false;
+        std::vector<std::string> restyled_frames;
+        bool changes_known = false;
+        std::vector<std::string> changed_frames;
+    };
+    // Lays out again the stories whose layout key moved, this one among them; `ok` when the
+    // story then has a composed layout. Which frames changed is not known yet.
+    StoryRefresh refresh_story_layout_reporting(DocModel& model, const std::string& story_self);
+    bool refresh_story_layout(DocModel& model, const std::string& story_self) {
+        return refresh_story_layout_reporting(model, story_self).ok;
+    }
+    // One story's frame `text` elements written again from its layout and parsed, each to take
+    // the place of the live element it names (by id, parent id and index). False (the caller
+    // re-projects more widely) unless every live text element of the story is an ordinary frame
+    // on a spread layer that the layout holds, and the new projection writes nothing beside them.
+    // Unchanged frames carry the live `data-ovra-text` record. The projector's statistics,
+    // definition lists, spread and master context and text hook are put back however it ends.
+    struct StoryTextReplacement {
+        std::uint64_t nid = 0;
+        std::uint64_t parent_nid = 0;
+        std::size_t index = 0;
+        svgscene::Node node;
+    };
+    bool project_story_text_nodes(DocModel& model, const std::string& story_self, const svgscene::Node& live_root,
+                                  std::vector<StoryTextReplacement>& out,
+                                  const std::vector<std::string>* frames = nullptr, bool all_frames = true,
+                                  bool refresh_layout = false);
+    // The same from a candidate layout put in place of the committed one for the call.
+    bool project_story_text_nodes_for_layout(DocModel& model, const std::string& story_self, StoryLayout& candidate,
+                                             const svgscene::Node& live_root,
+                                             const std::vector<std::string>* frames,
+                                             std::vector<StoryTextReplacement>& out);
+    // A story's frames re-projected while a text session is live on it: the new `text` element
+    // of every frame, its table groups (and, with `runs`, its footnote and anchored-object
+    // groups) and the clip definitions written again, each keyed by the scene id of the live
+    // node it replaces. Where the companions after a frame changed, a run replacement (given
+    // `runs`) names the live siblings to remove and the new nodes to put there. False unless the
+    // live frames match the re-projection one to one; the projector's statistics, definition
+    // lists, spread and master context and text hook are put back however it ends.
+    struct StoryLiveNode {
+        std::uint64_t nid = 0;
+        svgscene::Node node;
+    };
+    struct StoryLiveRun {
+        std::uint64_t parent_nid = 0;
+        std::uint64_t anchor_nid = 0;
+        std::vector<std::uint64_t> old_nids;
+        std::vector<svgscene::Node> nodes;
+    };
+    bool project_story_live_nodes(DocModel& model, const std::string& story_self, const svgscene::Node& live_root,
+                                  std::vector<StoryLiveNode>& out, bool refresh_layout = false,
+                                  const std::set<std::string>* frames = nullptr,
+                                  std::vector<StoryLiveRun>* runs = nullptr);
+    // False when a story of the document holds a cross-reference source or a text variable
+    // instance anywhere below its root: their text depends on every story's layout.
+    [[nodiscard]] bool opening_preview_supported(DocModel& model);
     // What follows a frame's text (projection/text/), each in the frame's space under `matrix`:
     // the table chunks the frame shows, one group per chunk.
     void project_frame_tables(const FrameLayout& frame, const StoryLayout& story, DocModel& model,
@@ -335,7 +408,14 @@ private:
     void reset_projection_caches(DocModel& model);
     void project_single_spread(DocModel& model, std::string& out);
     void cancel_story_tails();
+    // The root start tag alone, and followed by the definitions block.
+    [[nodiscard]] std::string svg_start_tag(const Rect& r) const;
     [[nodiscard]] std::string document_head(const Rect& r) const;
+    // The story's composed layout when none of its frames lies on a master spread; else null.
+    [[nodiscard]] const StoryLayout* republishable_layout(DocModel& model, const std::string& story_self) const;
+    // Lays out the stories whose key moved; false when a changed layout has a frame outside
+    // `part` or a story that had a layout has none now.
+    [[nodiscard]] bool layouts_stay_in_part(DocModel& model, std::int32_t part);
     [[nodiscard]] bool has_clip_def(const std::string& id) const;
     [[nodiscard]] bool has_paint_def(const std::string& id) const;
     // Adds a clip path of one outline unless a definition has that id; true when added.

@@ -212,3 +212,25 @@ TEST(CmykProfiles, CellCentreIsTheMeanOfItsSixteenCorners) {
 }
 
 }  // namespace
+
+TEST(CmykProfiles, MeasuredInverseFindsTheSeparationOfAColourItCanPrint) {
+    for (const char* profile : {"", "Coated FOGRA39 (ISO 12647-2:2004)"}) {
+        SCOPED_TRACE(profile);
+        // Colours the profile prints, one on a grid node and one between nodes, come back within
+        // a channel unit; their separation prints the same colour again.
+        const double inks[][4] = {{25, 50, 0, 12.5}, {33, 10, 61, 7}};
+        for (const auto& ink : inks) {
+            double r = 0, g = 0, b = 0;
+            idml::cmyk_to_rgb(ink[0], ink[1], ink[2], ink[3], profile, r, g, b);
+            const idml::MeasuredSeparation s = idml::rgb_to_cmyk_measured(r, g, b, profile);
+            EXPECT_TRUE(s.in_gamut) << s.distance;
+            double r2 = 0, g2 = 0, b2 = 0;
+            idml::cmyk_to_rgb(s.c, s.m, s.y, s.k, profile, r2, g2, b2);
+            EXPECT_NEAR(std::hypot(r2 - r, g2 - g, b2 - b), s.distance, 1e-9);
+        }
+        // A screen blue no press prints: the nearest separation, out of gamut.
+        const idml::MeasuredSeparation blue = idml::rgb_to_cmyk_measured(0, 0, 255, profile);
+        EXPECT_FALSE(blue.in_gamut);
+        EXPECT_GT(blue.distance, 1);
+    }
+}
