@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "text/composer/composition_records.h"
 #include "text/shaping/area_font.h"
 
 namespace svgscene {
@@ -338,6 +339,7 @@ struct AreaTspan {
     bool has_styled_pieces = false;
     std::vector<StyledPiece> styled_pieces;
     std::vector<AnnotMark> marks;
+    bool vertical = false;  // a column of vertical text; its pieces are the glyph groups
 
     friend bool operator==(const AreaTspan&, const AreaTspan&) = default;
 };
@@ -358,6 +360,11 @@ struct AreaReflow {
     std::uint32_t warichu_groups = 0;
     std::uint32_t warichu_lines = 0;
     std::uint32_t skipped_annotations = 0;
+    std::uint32_t pulled_back_lines = 0;  // moved on to the next area by keep options
+    std::uint32_t unmet_keeps = 0;        // keep requests that would have emptied the area
+    std::vector<AreaDropCap> drop_caps;
+    AreaVerticalJustification vertical_justification;
+    AreaComposeCounters counters;
 
     friend bool operator==(const AreaReflow&, const AreaReflow&) = default;
 };

@@ -43,6 +43,14 @@ struct PreparedParagraph {
     std::uint64_t stop_offset = 0;  // relative to the paragraph start
     const void* stop_pointer = nullptr;
     std::uint64_t area_index = 0;
+    // What the paragraph was broken for: a record serves only a paragraph of the same line
+    // width, first-line extra and drop cap (all compared bit for bit).
+    double line_width = 0;
+    double first_line_extra = 0;
+    bool drop_cap = false;
+    std::uint64_t drop_cap_end = 0;  // relative to the paragraph start
+    double drop_cap_width = 0;
+    std::uint64_t paragraph_index = 0;  // the preparer's index of a claimed paragraph
 };
 
 // `carried` with its carried values, stop record and area index kept; marked prepared, the
