@@ -18,8 +18,9 @@ std::string compose_profile_line(const ComposeProfile& p) {
         "%.3f) back %.3f publish %.3f greedy %.3f\n",
         p.at, p.start, p.end, p.cont ? " cont" : "", p.helper ? " helper" : "", p.asked,
         p.composed, p.declined, p.bytes, p.words, p.cands, p.lines, p.placed, p.nodes, p.widths,
-        p.visits, p.active_max, p.widths_prep, p.widths_search, p.hits, p.tok_ms, p.cands_ms,
-        p.pieces_ms, p.counts_ms, p.search_ms, p.search_w_ms, p.back_ms, p.publish_ms,
+        static_cast<std::size_t>(p.breaker_node_visits),
+        static_cast<std::size_t>(p.breaker_largest_active), p.widths_prep, p.widths_search, p.hits, p.tok_ms, p.cands_ms,
+        p.pieces_ms, p.counts_ms, p.breaker_search_ms, p.search_w_ms, p.breaker_backtrack_ms, p.publish_ms,
         p.greedy_ms);
     if (n <= 0) return {};
     return std::string(buf, static_cast<std::size_t>(n) < sizeof buf ? static_cast<std::size_t>(n)

@@ -15,8 +15,13 @@ struct ComposeProfile {
     std::uint64_t range_cache_misses = 0;
     double range_measure_ms = 0;   // spent measuring cache misses
     double exact_measure_ms = 0;   // spent in exact candidate widths
+    // The total-fit breaker's work.
+    std::uint64_t breaker_node_visits = 0;
+    std::uint64_t breaker_largest_active = 0;
+    double breaker_search_ms = 0;
+    double breaker_backtrack_ms = 0;
 
-    // One paragraph, in the order of its profile line.
+    // One paragraph, in the order of its profile line (with the breaker's work above).
     std::size_t at = 0;            // the area text's base offset in the story
     std::size_t start = 0, end = 0;
     bool cont = false;             // first paragraph of a continued area
@@ -25,10 +30,10 @@ struct ComposeProfile {
     int composed = 0;              // the total-fit breaker produced its lines
     int declined = 0;              // 0 or the breaker's decline reason
     std::size_t bytes = 0, words = 0, cands = 0, lines = 0, placed = 0;
-    std::size_t nodes = 0, widths = 0, visits = 0, active_max = 0;
+    std::size_t nodes = 0, widths = 0;
     std::size_t widths_prep = 0, widths_search = 0, hits = 0;
-    double tok_ms = 0, cands_ms = 0, pieces_ms = 0, counts_ms = 0, search_ms = 0, search_w_ms = 0,
-           back_ms = 0, publish_ms = 0, greedy_ms = 0;
+    double tok_ms = 0, cands_ms = 0, pieces_ms = 0, counts_ms = 0, search_w_ms = 0,
+           publish_ms = 0, greedy_ms = 0;
 };
 
 // Whether profile lines are written (OVRA_COMPOSE_PROFILE beginning with "1").

@@ -47,6 +47,11 @@ bool compose_profile_enabled() {
     return on;
 }
 
+bool shape_verify_enabled() {
+    static const bool on = switch_is_set(std::getenv("OVRA_SHAPE_VERIFY"));
+    return on;
+}
+
 bool direct_shaping_enabled() {
     static const bool on = !switch_begins_with(std::getenv("OVRA_DIRECT_SHAPING"), '0');
     return on;

@@ -22,6 +22,8 @@ namespace svgscene {
 [[nodiscard]] bool para_memo_verify_enabled();
 // OVRA_COMPOSE_PROFILE beginning with "1": composition keeps a profile.
 [[nodiscard]] bool compose_profile_enabled();
+// OVRA_SHAPE_VERIFY set (any value): widths read from shaped stretches are checked.
+[[nodiscard]] bool shape_verify_enabled();
 // OVRA_DIRECT_SHAPING not beginning with "0": paragraph preparation may shape directly.
 [[nodiscard]] bool direct_shaping_enabled();
 

@@ -76,6 +76,11 @@ struct ParaSetup {
     friend bool operator==(const ParaSetup&, const ParaSetup&) = default;
 };
 
+// "jl", "jc", "jr" or "ja": justified, the last line left, centred, right or justified too.
+[[nodiscard]] inline bool is_justified_alignment(const std::string& code) {
+    return code == "jl" || code == "jc" || code == "jr" || code == "ja";
+}
+
 // The override that applies to paragraph `paragraph` of the area, or null: the shared list at
 // the area's base index when the area has one, else the inline list.
 [[nodiscard]] const AreaParaOverride* paragraph_override_of(const AreaAttrs& attrs,
