@@ -235,7 +235,7 @@ void LinePlacer::justify_vertically() {
     }
 }
 
-AreaVerticalJustification justify_wrapped_area(const WrapComposition& wrap,
+AreaVerticalJustification justify_wrapped_area(const WrapRecomposition& wrap,
                                                const AreaAttrs& attrs,
                                                const AreaContentBox& box) {
     AreaVerticalJustification outcome;

@@ -103,7 +103,7 @@ private:
 
 // The wrap road's composition as vertical justification drives it: compose the whole area
 // with a top shift, an extra per line and an extra per paragraph.
-struct WrapComposition {
+struct WrapRecomposition {
     std::function<void(double shift, double line_extra, double paragraph_extra)> compose;
     const std::vector<ComposedLine>* lines = nullptr;  // the latest composition's
     const std::uint64_t* overflow_offset = nullptr;
@@ -112,7 +112,7 @@ struct WrapComposition {
 
 // Vertical justification of an area composed around wrap obstacles; the composition has run
 // once unshifted. Composes at most 11 more times for "center" and "bottom", 13 for "justify".
-[[nodiscard]] AreaVerticalJustification justify_wrapped_area(const WrapComposition& wrap,
+[[nodiscard]] AreaVerticalJustification justify_wrapped_area(const WrapRecomposition& wrap,
                                                              const AreaAttrs& attrs,
                                                              const AreaContentBox& box);
 
