@@ -126,30 +126,31 @@ std::size_t compose_area(const RunText& text, std::size_t pos, const AreaFrame& 
 AreaRunsReflow reflow_area_runs(const std::vector<AreaRun>& runs,
                                 const std::vector<AreaFrame>& frames,
                                 const std::vector<AreaAttrs>& attrs, const AreaMeasureFn& measure,
-                                const AreaRunsResume* resume, std::size_t start_index,
-                                const AreaRunsProgress& progress) {
-    (void)resume;
+                                const AreaRunsOptions* options, const AreaRunsProgress& progress) {
+    const std::size_t start_index = options ? options->first_area : 0;
     const RunText text(runs, measure);
     AreaRunsReflow result;
     result.text = text.text();
     result.run_starts = text.starts();
     std::size_t pos = 0;
     static const AreaAttrs defaults;
+    result.first_area = start_index;
     for (std::size_t i = start_index; i < frames.size(); ++i) {
-        AreaRunsEntry entry;
-        entry.text_start = pos;
-        const std::size_t end =
-            compose_area(text, pos, frames[i], i < attrs.size() ? attrs[i] : defaults, entry.reflow);
-        entry.text_length = end - pos;
-        pos = end;
-        result.areas.push_back(std::move(entry));
-        result.stop_index = i + 1;
-        if (progress && !progress(i)) {
-            result.stopped_paused = true;
+        if (options && i > start_index && options->stop_hook && options->stop_hook(i)) {
+            result.stopped_by_request = true;
             break;
         }
+        AreaRunsReflow::AreaResult entry;
+        entry.start = pos;
+        entry.available = result.text.size() - pos;
+        const std::size_t end =
+            compose_area(text, pos, frames[i], i < attrs.size() ? attrs[i] : defaults, entry.reflow);
+        pos = end;
+        result.areas.push_back(std::move(entry));
+        result.end_area = i + 1;
+        if (progress) progress(i);
     }
-    result.overflowed = pos < result.text.size();
+    result.overset = pos < result.text.size();
     return result;
 }
 

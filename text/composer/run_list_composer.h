@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "text/composer/area_types.h"
+#include "text/composer/resume_point.h"
 
 namespace svgscene {
 
-// Where an earlier composition of the same run list stopped; not used by the plain form.
-struct AreaRunsResume;
-
-// Called after each area with its index; returning false pauses the composition there.
-using AreaRunsProgress = std::function<bool(std::size_t)>;
+// Called after each area with its index.
+using AreaRunsProgress = std::function<void(std::size_t)>;
 
 // Composes the runs into frames[start_index...] with attrs of the same index (attributes missing
 // for an area are the defaults). Lines hold byte ranges of the concatenated run text; a
@@ -25,8 +23,7 @@ using AreaRunsProgress = std::function<bool(std::size_t)>;
                                               const std::vector<AreaFrame>& frames,
                                               const std::vector<AreaAttrs>& attrs,
                                               const AreaMeasureFn& measure,
-                                              const AreaRunsResume* resume,
-                                              std::size_t start_index,
+                                              const AreaRunsOptions* options,
                                               const AreaRunsProgress& progress);
 
 }  // namespace svgscene

@@ -40,16 +40,16 @@ TEST(RunListComposer, LinesParagraphsAndAreas) {
     const std::vector<AreaRun> runs = {run("aaa bbb ccc dddddddddddddd\n"), run("\nee ff")};
     const std::vector<AreaFrame> frames = {{0, 0, 50, 24}, {0, 100, 50, 40}};
     const AreaRunsReflow r =
-        reflow_area_runs(runs, frames, {auto_leading(), auto_leading()}, kMeasure, nullptr, 0, {});
+        reflow_area_runs(runs, frames, {auto_leading(), auto_leading()}, kMeasure, nullptr, {});
     EXPECT_EQ(r.text, runs[0].text + runs[1].text);
     EXPECT_EQ(r.run_starts, (std::vector<std::uint64_t>{0, 27, 33}));
     ASSERT_EQ(r.areas.size(), 2u);
     EXPECT_EQ(texts(r.areas[0].reflow), (std::vector<std::string>{"aaa bbb", "ccc"}));
     // The long word stands alone; the empty paragraph takes a line of its own.
     EXPECT_EQ(texts(r.areas[1].reflow), (std::vector<std::string>{"dddddddddddddd", "", "ee ff"}));
-    EXPECT_FALSE(r.overflowed);
-    EXPECT_EQ(r.areas[1].text_start, 12u);
-    EXPECT_EQ(r.areas[0].text_length, 12u);
+    EXPECT_FALSE(r.overset);
+    EXPECT_EQ(r.areas[1].start, 12u);
+    EXPECT_EQ(r.areas[0].available, 33u);
     const AreaTspan& first = r.areas[0].reflow.lines[0];
     EXPECT_DOUBLE_EQ(first.y, 8);  // 0.8 em below the top
     EXPECT_DOUBLE_EQ(first.line_height, 12);
@@ -59,29 +59,30 @@ TEST(RunListComposer, LinesParagraphsAndAreas) {
 TEST(RunListComposer, TheLargestSizeSetsTheLeadingAndOverflowIsReported) {
     const std::vector<AreaRun> runs = {run("a "), run("B", 20), run(" c d e f g h")};
     const AreaRunsReflow r =
-        reflow_area_runs(runs, {{0, 0, 1000, 30}}, {auto_leading()}, kMeasure, nullptr, 0, {});
+        reflow_area_runs(runs, {{0, 0, 1000, 30}}, {auto_leading()}, kMeasure, nullptr, {});
     ASSERT_EQ(r.areas.size(), 1u);
     ASSERT_EQ(r.areas[0].reflow.lines.size(), 1u);
     EXPECT_DOUBLE_EQ(r.areas[0].reflow.lines[0].line_height, 24);
-    EXPECT_FALSE(r.overflowed);
+    EXPECT_FALSE(r.overset);
 
     // Fixed leading; a frame too short for one line takes nothing.
     AreaAttrs fixed;
     fixed.auto_leading = false;
     fixed.leading = 40;
     const AreaRunsReflow short_frame =
-        reflow_area_runs(runs, {{0, 0, 1000, 30}}, {fixed}, kMeasure, nullptr, 0, {});
-    EXPECT_TRUE(short_frame.overflowed);
+        reflow_area_runs(runs, {{0, 0, 1000, 30}}, {fixed}, kMeasure, nullptr, {});
+    EXPECT_TRUE(short_frame.overset);
     EXPECT_TRUE(short_frame.areas[0].reflow.lines.empty());
-    EXPECT_TRUE(reflow_area_runs(runs, {}, {}, kMeasure, nullptr, 0, {}).overflowed);
+    EXPECT_TRUE(reflow_area_runs(runs, {}, {}, kMeasure, nullptr, {}).overset);
 }
 
-TEST(RunListComposer, AProgressCallbackMayPause) {
+TEST(RunListComposer, AStopHookMayPause) {
     const std::vector<AreaRun> runs = {run("a\nb\nc")};
     const std::vector<AreaFrame> frames(3, AreaFrame{0, 0, 100, 12});
-    const AreaRunsReflow r = reflow_area_runs(runs, frames, {}, kMeasure, nullptr, 0,
-                                              [](std::size_t i) { return i < 1; });
+    AreaRunsOptions options;
+    options.stop_hook = [](std::size_t i) { return i >= 2; };
+    const AreaRunsReflow r = reflow_area_runs(runs, frames, {}, kMeasure, &options, {});
     EXPECT_EQ(r.areas.size(), 2u);
-    EXPECT_TRUE(r.stopped_paused);
-    EXPECT_TRUE(r.overflowed);
+    EXPECT_TRUE(r.stopped_by_request);
+    EXPECT_TRUE(r.overset);
 }
