@@ -20,4 +20,8 @@ namespace svgscene {
                                                 const AreaStyleHooks* hooks, ParaPrepIO* prep,
                                                 AreaParaMemo* memo);
 
+// How many prepared paragraphs this process refused because they were broken for another
+// line width, first-line extra or drop cap.
+[[nodiscard]] std::uint64_t refused_prepared_paragraphs();
+
 }  // namespace svgscene

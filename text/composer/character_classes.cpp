@@ -66,4 +66,13 @@ bool kinsoku_customised(const KinsokuSpec& spec) {
            present(spec.hanging);
 }
 
+std::size_t skip_breaking_spaces(std::string_view text, std::size_t offset, std::size_t to) {
+    while (offset < to) {
+        const std::size_t n = breaking_space_length(text, offset);
+        if (n == 0) break;
+        offset += n;
+    }
+    return offset;
+}
+
 }  // namespace svgscene

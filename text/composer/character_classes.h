@@ -27,6 +27,10 @@ namespace svgscene {
 // U+00A0, U+2007 and U+202F do not break; U+2028 is a forced break, not a space.
 [[nodiscard]] std::size_t breaking_space_length(std::string_view text, std::size_t offset);
 
+// The offset after the run of breaking spaces that starts at `offset`, at most `to`.
+[[nodiscard]] std::size_t skip_breaking_spaces(std::string_view text, std::size_t offset,
+                                               std::size_t to);
+
 // Some of the record's four character sets exists and is not empty.
 [[nodiscard]] bool kinsoku_customised(const KinsokuSpec& spec);
 

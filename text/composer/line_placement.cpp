@@ -10,11 +10,6 @@
 
 namespace svgscene {
 
-double automatic_leading(double size) {
-    const double s = size > 0 ? size : 12;
-    return std::round(s * 1.2 * 100) / 100;
-}
-
 AreaContentBox content_box(const AreaFrame& frame, const AreaAttrs& attrs) {
     AreaContentBox box;
     box.width = std::max(1.0, frame.width - attrs.inset_left - attrs.inset_right);
@@ -22,13 +17,6 @@ AreaContentBox content_box(const AreaFrame& frame, const AreaAttrs& attrs) {
     box.left = frame.x + attrs.inset_left;
     box.top = frame.y + attrs.inset_top;
     return box;
-}
-
-double drop_cap_offset(const PlacedDropCap& drop, const ParaSetup& setup, double first_line_extra,
-                       std::uint64_t line) {
-    if (!drop.present || line >= drop.lines) return 0;
-    if (line == 0) return drop.width;
-    return setup.indent_first + first_line_extra + drop.width;
 }
 
 LinePlacer::LinePlacer(const AreaAttrs& attrs, const AreaContentBox& box, ParaPrepIO* io)
@@ -83,7 +71,7 @@ std::size_t LinePlacer::place(std::vector<ComposedLine>& lines,
         double size = line_size ? line_size(line.start, line.next_start) : 0;
         if (!(size > 0)) size = attrs_.font.size;
         line.font_size = size;
-        line.leading = setup.auto_leading ? automatic_leading(size) : setup.leading;
+        line.leading = paragraph_leading(setup, size);
 
         double y = 0;
         if (placed.empty()) {
@@ -118,8 +106,8 @@ std::size_t LinePlacer::place(std::vector<ComposedLine>& lines,
             return i;
         }
         if (io_) io_->fit_low = std::max(io_->fit_low, y);
-        const double drop = drop_cap_offset(paragraph.drop_cap, setup, paragraph.first_line_extra,
-                                            line.line_in_paragraph);
+        const double drop = drop_cap_line_offset(paragraph.drop_cap, line.line_in_paragraph, setup,
+                                                 paragraph.first_line_extra);
         line.baseline = y;
         const double text_start = (line.first_in_paragraph ? setup.indent_first : 0) +
                                   box_.left + setup.indent_left;

@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "text/composer/area_types.h"
+#include "text/composer/break_candidates.h"
 #include "text/composer/composed_line.h"
 #include "text/composer/para_setup.h"
 #include "text/composer/paragraph_prep_link.h"
 
 namespace svgscene {
-
-// The size × 1.2 rounded to hundredths; a size that is not positive counts as 12.
-[[nodiscard]] double automatic_leading(double size);
 
 // The content box of an area (insets taken off, width and height at least 1).
 struct AreaContentBox {
@@ -30,22 +28,10 @@ struct AreaContentBox {
 
 [[nodiscard]] AreaContentBox content_box(const AreaFrame& frame, const AreaAttrs& attrs);
 
-// A paragraph's drop cap as line placement needs it.
-struct PlacedDropCap {
-    bool present = false;
-    double width = 0;
-    std::uint32_t lines = 0;
-};
-
-// How far the drop cap moves line `line` of a paragraph in: the width on the first line, the
-// first-line indent and extra plus the width on the other drop lines, else 0.
-[[nodiscard]] double drop_cap_offset(const PlacedDropCap& drop, const ParaSetup& setup,
-                                     double first_line_extra, std::uint64_t line);
-
 // What placing one paragraph's lines needs to know about it.
 struct PlacementParagraph {
     const ParaSetup* setup = nullptr;
-    PlacedDropCap drop_cap;
+    DropCapRecord drop_cap;
     double first_line_extra = 0;
     std::uint64_t line_count = 0;  // lines it was broken into, fitting or not
 };

@@ -41,11 +41,7 @@ WordScan segment_words(const BreakWalk& walk, std::size_t from, std::size_t to) 
 
     std::size_t i = from;
     while (i < to) {
-        while (i < to) {
-            const std::size_t n = breaking_space_length(text, i);
-            if (n == 0) break;
-            i += n;
-        }
+        i = skip_breaking_spaces(text, i, to);
         if (i >= to) break;
         const std::size_t ws = i;
         while (next_gap < gaps.size() && gaps[next_gap] <= ws) ++next_gap;
@@ -76,12 +72,7 @@ WordScan segment_words(const BreakWalk& walk, std::size_t from, std::size_t to) 
                 }
                 // A space held by a no-break range joins its neighbours, unless it runs to
                 // the paragraph end.
-                std::size_t j = i;
-                while (j < to) {
-                    const std::size_t m = breaking_space_length(text, j);
-                    if (m == 0) break;
-                    j += m;
-                }
+                const std::size_t j = skip_breaking_spaces(text, i, to);
                 if (j >= to) {
                     scan.words.push_back({ws, i, 0});
                     i = j;

@@ -58,7 +58,10 @@ struct WrapComposition {
     bool overflowed = false;
     std::size_t overflow_offset = 0;
     double first_baseline = 0;
-    WrapCounters counters;
+    WrapCounters counters;  // accumulates over runs: the caller's statistics
+
+    // The paragraph being composed; the range measurer points at it during a run.
+    ParaSetup active_setup;
 };
 
 // Composes the whole area again from its start; `top_offset` moves the first baseline down,

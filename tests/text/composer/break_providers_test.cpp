@@ -7,24 +7,12 @@
 #include <atomic>
 #include <thread>
 
+#include "tests/text/composer/scoped_provider.h"
+
 namespace svgscene {
 namespace {
 
 using Points = std::vector<std::size_t>;
-
-// Installs a provider for one test and puts back what was installed before.
-class ScopedProvider {
-public:
-    ScopedProvider(ProcessSlot<BreakProvider>& slot, BreakProvider fn)
-        : slot_(slot), saved_(slot.get()) {
-        slot_.install(std::move(fn));
-    }
-    ~ScopedProvider() { slot_.install(saved_ ? *saved_ : BreakProvider{}); }
-
-private:
-    ProcessSlot<BreakProvider>& slot_;
-    const BreakProvider* saved_;
-};
 
 const std::string kThai = "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5";
 

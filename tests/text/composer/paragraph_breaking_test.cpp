@@ -12,6 +12,7 @@
 
 #include "text/composer/break_providers.h"
 #include "text/composer/area_text_scan.h"
+#include "tests/text/composer/scoped_provider.h"
 #include "text/story/width_estimate.h"
 
 namespace svgscene {
@@ -307,7 +308,7 @@ TEST(ParagraphBreaking, HyphenationAtExplicitAndLetterBreaks) {
     EXPECT_FALSE(lines[0].hyphenated);
     // Without a hyphenation service a long word breaks between letters with a hyphen, keeping
     // two letters before and after.
-    set_area_hyphenator(nullptr);
+    ScopedProvider none(hyphenation_provider(), nullptr);
     Para h("xx abcdefgh", 40, "l", false);
     h.setup.hyphenate = true;
     const auto hl = h.brk();
@@ -319,7 +320,7 @@ TEST(ParagraphBreaking, HyphenationAtExplicitAndLetterBreaks) {
 }
 
 TEST(ParagraphBreaking, HyphenationZoneStopsRaggedHyphenation) {
-    set_area_hyphenator(nullptr);
+    ScopedProvider none(hyphenation_provider(), nullptr);
     Para h("xxxxx abcdefgh", 50, "l", false);
     h.setup.hyphenate = true;
     EXPECT_TRUE(h.brk()[0].hyphenated);
@@ -432,7 +433,7 @@ TEST(TotalFit, NeverWorseThanFeasibleGreedyOnRandomParagraphs) {
 }
 
 TEST(ParagraphBreaking, ModelInvariantsOnRandomParagraphs) {
-    set_area_hyphenator(nullptr);
+    ScopedProvider none(hyphenation_provider(), nullptr);
     std::mt19937 rng(3402);
     const char* aligns[] = {"l", "c", "r", "jl", "jc", "jr", "ja"};
     for (int trial = 0; trial < 400; ++trial) {

@@ -1,0 +1,175 @@
+// Every story of the real documents composed area by area over its frame chain's columns with
+// the text engine's measure: a stand-in for the story layout driver that turns a story into
+// run lists (flattened, resolved, with area fonts, paragraph overrides and list markers) and
+// hands each column the text left by the one before. Every story composes, each line starts
+// where the one before said the next would, every offset stays inside the text, and an
+// overflowing area's overflow offset is where the next area starts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "idml/model/story_frames.h"
+#include "tests/gfx/font_test_config.h"
+#include "tests/text/story/real_stories.h"
+#include "text/composer/area_composer.h"
+#include "text/composer/reuse_tests.h"
+#include "text/composer/run_hooks.h"
+#include "text/composer/vertical_composer.h"
+#include "text/layout/block_runs.h"
+#include "text/shaping/area_measuring.h"
+#include "text/shaping/text_engine.h"
+#include "text/story/flat_blocks.h"
+#include "text/story/list_markers.h"
+#include "text/story/story_flow_planner.h"
+#include "text/story/style_memo.h"
+
+namespace svgscene {
+namespace {
+
+struct Tally {
+    std::size_t stories = 0;
+    std::size_t areas = 0;
+    std::size_t lines = 0;
+    std::size_t overflowed = 0;
+};
+
+// The lines of one area against the area text they came from.
+void check_area(const std::string& text, const AreaReflow& r, const std::string& where) {
+    // Where the next line must start: the previous line's next start, or after the line feed
+    // that ended its paragraph. A drop cap stands before its paragraph's first line.
+    std::optional<std::size_t> expected;
+    auto follows = [&](std::size_t start) {
+        return !expected || start == *expected ||
+               (start == *expected + 1 && *expected < text.size() && text[*expected] == '\n');
+    };
+    for (const AreaTspan& line : r.lines) {
+        EXPECT_LE(line.text_start, line.text_end) << where;
+        EXPECT_LE(line.text_end, text.size()) << where;
+        EXPECT_LE(line.next_start, text.size()) << where;
+        EXPECT_LE(line.text_start, line.next_start) << where;
+        if (!r.placeholder) {
+            EXPECT_TRUE(follows(line.text_start))
+                << where << ": line at " << line.text_start << " after " << *expected;
+        }
+        expected = line.next_start;
+    }
+    EXPECT_LE(r.overflow_offset, text.size()) << where;
+    if (r.overflowed && !r.placeholder) {
+        EXPECT_TRUE(follows(r.overflow_offset))
+            << where << ": overflow at " << r.overflow_offset << ", expected " << *expected;
+    }
+    if (!r.overflowed) EXPECT_EQ(r.overflow_offset, text.size()) << where;
+}
+
+AreaFrame positive_frame(const idml::Rect& column) {
+    return {column.x, column.y, column.width > 0 ? column.width : 1,
+            column.height > 0 ? column.height : 1};
+}
+
+// Composes one story's text blocks over its chain; each block starts in a fresh area.
+void compose_story(idml::DocModel& model, const idml::StoryModel& story, const svgscene::Node& node,
+                   const AreaMeasureFn& measure, Tally& tally) {
+    using namespace idml::proxy;
+    const idml::StoryFrames chain = idml::StoryFrames::of_story(story);
+    if (chain.areas.empty() || chain.thread_broken) return;
+    const StyleMemoScope memo(model, story.part);
+    idml::StoryLedger ledger;
+    const std::vector<text_detail::FlatBlock> flat = text_detail::flatten_blocks(node, ledger);
+    auto paragraphs = std::make_shared<std::vector<ResolvedParaAttrs>>();
+    std::vector<ResolvedRun> resolved;
+    struct Block {
+        std::size_t run_begin, run_end, paragraph_begin;
+    };
+    std::vector<Block> blocks;
+    for (const text_detail::FlatBlock& block : flat) {
+        if (block.is_table) continue;
+        Block b{resolved.size(), 0, paragraphs->size()};
+        resolve_block_runs(model, story.part, block, paragraphs->size(), *paragraphs, resolved);
+        b.run_end = resolved.size();
+        blocks.push_back(b);
+    }
+    build_list_markers(model, *paragraphs, resolved, measure);
+    ++tally.stories;
+
+    CellAttrsTemplate tmpl;
+    tmpl.paragraphs = paragraphs;
+    auto overrides = std::make_shared<std::vector<AreaParaOverride>>();
+    for (const ResolvedParaAttrs& p : *paragraphs) overrides->push_back(p.para_override());
+    tmpl.para_overrides = overrides;
+    tmpl.hyphen_exceptions = read_hyphen_exceptions(model);
+
+    std::size_t area = 0;
+    for (const Block& block : blocks) {
+        std::vector<AreaRun> runs;
+        std::string text;
+        std::vector<std::size_t> run_starts;
+        for (std::size_t i = block.run_begin; i < block.run_end; ++i) {
+            AreaRun run;
+            run.text = resolved[i].text;
+            run.font = resolved[i].attrs.area_font();
+            run_starts.push_back(text.size());
+            text += run.text;
+            runs.push_back(std::move(run));
+        }
+        run_starts.push_back(text.size());
+        if (runs.empty()) continue;
+        tmpl.base_font = runs.front().font;
+        std::vector<AreaAttrs> all_attrs;
+        for (const idml::StoryFrameArea& a : chain.areas) {
+            all_attrs.push_back(tmpl.make(a.column_index == 0));
+            all_attrs.back().vertical = chain.vertical;
+        }
+        const bool rich = runs_need_rich_composition(runs, all_attrs);
+        RunHooks hooks(text, run_starts, runs, measure, rich);
+
+        std::size_t offset = 0;
+        while (area < chain.areas.size() && offset < text.size()) {
+            const AreaFrame frame = positive_frame(chain.areas[area].column);
+            AreaAttrs attrs = all_attrs[area];
+            attrs.para_override_base =
+                block.paragraph_begin +
+                static_cast<std::uint64_t>(std::count(text.begin(), text.begin() + offset, '\n'));
+            attrs.continued = offset > 0 && text[offset - 1] != '\n';
+            hooks.rebase(offset);
+            hooks.drop_widths_before(offset);
+            const std::string rest = text.substr(offset);
+            const AreaStyleHooks* h = rich ? &hooks : nullptr;
+            const AreaReflow r = attrs.vertical
+                                     ? reflow_area_vertical(rest, frame, attrs, measure, h)
+                                     : reflow_area_horizontal(rest, frame, attrs, measure, h,
+                                                              nullptr, nullptr);
+            const std::string where = chain.self + " area " + std::to_string(area);
+            if (!attrs.vertical) check_area(rest, r, where);
+            ++tally.areas;
+            tally.lines += r.lines.size();
+            ++area;
+            if (!r.overflowed) break;
+            ++tally.overflowed;
+            offset += r.overflow_offset;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(AreaComposerReal, EveryStoryComposesOverItsColumns) {
+    qv::test::use_test_fontconfig();
+    TextEngine engine;
+    ASSERT_TRUE(engine.is_usable());
+    const AreaMeasureFn measure = area_measure_with(&engine);
+    Tally tally;
+    const bool found = qv::test::for_each_real_story(
+        [&](idml::DocModel& model, const idml::StoryModel& story, const svgscene::Node& node) {
+            (void)story;
+            compose_story(model, story, node, measure, tally);
+        });
+    if (!found) GTEST_SKIP() << "no real documents here";
+    EXPECT_GT(tally.stories, 0u);
+    EXPECT_GT(tally.lines, tally.areas);
+    std::printf("stories %zu, areas %zu, lines %zu, overflowing areas %zu\n", tally.stories,
+                tally.areas, tally.lines, tally.overflowed);
+}
+
+}  // namespace svgscene
