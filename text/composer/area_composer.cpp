@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <string_view>
 
 #include "text/composer/area_value_checks.h"
 #include "text/composer/break_candidates.h"
+#include "text/composer/composer_switches.h"
 #include "text/composer/fit_tests.h"
 #include "text/composer/line_placement.h"
 #include "text/composer/output_lines.h"
 #include "text/composer/paragraph_breaking.h"
+#include "text/composer/paragraph_verify.h"
 #include "text/composer/piece_widths.h"
 #include "text/composer/range_measure.h"
 #include "text/composer/tab_segments.h"
@@ -21,7 +24,30 @@ namespace svgscene {
 
 namespace {
 
-std::atomic<std::uint64_t> g_prepared_refused{0};
+
+// Publishes a paragraph the walk claimed from the preparer once: when filled, or, on any other
+// way out (an exception while breaking it), marked not prepared.
+class ClaimRelease {
+public:
+    ClaimRelease(ParagraphPreparer* preparer, PreparedParagraph* claimed)
+        : preparer_(preparer), claimed_(claimed) {}
+    ~ClaimRelease() {
+        if (!preparer_ || !claimed_) return;
+        claimed_->prepared = false;
+        preparer_->publish_prepared(*claimed_);
+    }
+    ClaimRelease(const ClaimRelease&) = delete;
+    ClaimRelease& operator=(const ClaimRelease&) = delete;
+    void publish() const {
+        if (!preparer_ || !claimed_) return;
+        preparer_->publish_prepared(*claimed_);
+        claimed_ = nullptr;
+    }
+
+private:
+    ParagraphPreparer* preparer_;
+    mutable PreparedParagraph* claimed_;
+};
 
 // Some obstacle with an area overlaps the content box (a shared border does not count).
 bool obstacle_in_box(const AreaAttrs& attrs, const AreaContentBox& box) {
@@ -246,18 +272,34 @@ private:
                         prep_->claim ? &claimed : nullptr);
                     if (p && p->prepared) {
                         if (prepared_matches(*p, line_width, first_line_extra, drop, ps)) {
-                            for (const PreparedLine& l : p->lines)
-                                lines.push_back(prepared_to_line(i, ps, l));
-                            soft_hyphens_.back() = p->soft_hyphen;
-                            consecutive = static_cast<std::int32_t>(p->carried);
-                            add_counters(breaking_, p->counters);
+                            if (prepared_verify_enabled()) {
+                                // The walk's own lines stand; the prepared ones are compared.
+                                const CompositionCounters at_start = counters_of(breaking_);
+                                lines = break_one(i, ps, pe, composable, line_width,
+                                                  first_line_extra, drop, tabbed, consecutive);
+                                PreparedParagraph walk = fill_prepared_paragraph(
+                                    {}, lines, ps, text_, composable, pe, counters_of(breaking_),
+                                    at_start);
+                                walk.carried = static_cast<std::uint32_t>(consecutive);
+                                (void)verify_prepared_paragraph(
+                                    *p, walk, ps, pe, prep_->area_start, prep_->area_index,
+                                    std::string_view(text_).substr(ps, pe - ps));
+                            } else {
+                                for (const PreparedLine& l : p->lines)
+                                    lines.push_back(prepared_to_line(i, ps, l));
+                                soft_hyphens_.back() = p->soft_hyphen;
+                                consecutive = static_cast<std::int32_t>(p->carried);
+                                add_counters(breaking_, p->counters);
+                            }
                             reused = true;
                         } else {
-                            g_prepared_refused.fetch_add(1, std::memory_order_relaxed);
+                            prepared_counts().refused.fetch_add(1, std::memory_order_relaxed);
                         }
                     }
                 }
             }
+            // A claimed paragraph is handed back on every way out, so nobody waits for it.
+            const ClaimRelease release{prep_ ? prep_->preparer : nullptr, claimed};
             if (!reused) {
                 const CompositionCounters at_start = counters_of(breaking_);
                 lines = break_one(i, ps, pe, composable, line_width, first_line_extra, drop, tabbed,
@@ -274,7 +316,7 @@ private:
                     slot->drop_cap_width = drop.enabled ? drop.width : 0;
                     if (prep_->result) return false;
                     slot->area_index = prep_->area_index;
-                    prep_->preparer->publish_prepared(*slot);
+                    release.publish();
                 }
             }
 
@@ -479,7 +521,7 @@ private:
 }  // namespace
 
 std::uint64_t refused_prepared_paragraphs() {
-    return g_prepared_refused.load(std::memory_order_relaxed);
+    return prepared_counts().refused.load(std::memory_order_relaxed);
 }
 
 AreaReflow reflow_area_horizontal(const std::string& text, const AreaFrame& frame,
