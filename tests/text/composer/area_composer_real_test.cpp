@@ -57,11 +57,6 @@ void check_area(const std::string& text, const AreaReflow& r, const std::string&
     if (!r.overflowed) EXPECT_EQ(r.overflow_offset, text.size()) << where;
 }
 
-AreaFrame positive_frame(const idml::Rect& column) {
-    return {column.x, column.y, column.width > 0 ? column.width : 1,
-            column.height > 0 ? column.height : 1};
-}
-
 // Composes one story's text blocks over its chain; each block starts in a fresh area.
 void compose_story(idml::DocModel& model, const idml::StoryModel& story, const svgscene::Node& node,
                    const AreaMeasureFn& measure, Tally& tally) {
@@ -86,7 +81,7 @@ void compose_story(idml::DocModel& model, const idml::StoryModel& story, const s
 
         std::size_t offset = 0;
         while (area < chain.areas.size() && offset < text.size()) {
-            const AreaFrame frame = positive_frame(chain.areas[area].column);
+            const AreaFrame frame = qv::test::positive_frame(chain.areas[area].column);
             AreaAttrs attrs = all_attrs[area];
             attrs.para_override_base +=
                 static_cast<std::uint64_t>(std::count(text.begin(), text.begin() + offset, '\n'));

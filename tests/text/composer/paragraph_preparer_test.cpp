@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/text/composer/helper_count.h"
 #include "text/composer/compose_helpers.h"
 #include "text/composer/paragraph_verify.h"
 #include "text/composer/run_list_composer.h"
@@ -25,17 +26,7 @@ const AreaMeasureFn kMeasure = [](const std::string& text, const AreaFont& font)
     return static_cast<double>(text.size()) * font.size * 0.5;
 };
 
-// Sets the process's helper count for a scope.
-class HelperCount {
-public:
-    explicit HelperCount(std::uint32_t n) : before_(compose_helper_count()) {
-        set_compose_helper_count(n);
-    }
-    ~HelperCount() { set_compose_helper_count(before_); }
-
-private:
-    std::uint32_t before_;
-};
+using qv::test::HelperCount;
 
 // A story of `bytes` or more: long justified and hyphenated paragraphs, some with tabs or list
 // markers, and forced breaks to the next frame and the next (odd) page; frames of two columns,

@@ -43,6 +43,12 @@ struct RealStoryRuns {
     }
 };
 
+// A chain column as an area frame; a width or height that is not positive becomes 1.
+inline svgscene::AreaFrame positive_frame(const idml::Rect& column) {
+    return {column.x, column.y, column.width > 0 ? column.width : 1,
+            column.height > 0 ? column.height : 1};
+}
+
 // The run lists of a story with a whole frame chain; nothing for a story without one.
 inline std::optional<RealStoryRuns> real_story_runs(idml::DocModel& model,
                                                     const idml::StoryModel& story,

@@ -11,6 +11,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/text/composer/real_story_runs.h"
 #include "tests/text/story/real_stories.h"
+#include "tests/text/composer/helper_count.h"
 #include "text/composer/compose_helpers.h"
 #include "text/composer/run_list_composer.h"
 #include "text/shaping/area_measuring.h"
@@ -19,21 +20,7 @@
 namespace svgscene {
 namespace {
 
-AreaFrame positive_frame(const idml::Rect& column) {
-    return {column.x, column.y, column.width > 0 ? column.width : 1,
-            column.height > 0 ? column.height : 1};
-}
-
-class HelperCount {
-public:
-    explicit HelperCount(std::uint32_t n) : before_(compose_helper_count()) {
-        set_compose_helper_count(n);
-    }
-    ~HelperCount() { set_compose_helper_count(before_); }
-
-private:
-    std::uint32_t before_;
-};
+using qv::test::HelperCount;
 
 // Areas follow each other: each starts where the previous one stopped (or stays put when a
 // start rule left it empty), and every line lies inside the text its area was given.
@@ -66,7 +53,7 @@ TEST(RunListReal, EveryStoryComposesThroughTheRunListComposer) {
             ++stories;
             std::vector<AreaFrame> frames;
             for (const idml::StoryFrameArea& a : real->chain.areas)
-                frames.push_back(positive_frame(a.column));
+                frames.push_back(qv::test::positive_frame(a.column));
             std::size_t area = 0;
             for (const qv::test::RealBlock& block : real->blocks) {
                 if (area >= frames.size()) break;
