@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <deque>
+#include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "text/composer/area_value_checks.h"
 #include "text/composer/break_candidates.h"
+#include "text/composer/character_classes.h"
 #include "text/composer/composer_switches.h"
 #include "text/composer/fit_tests.h"
 #include "text/composer/line_placement.h"
@@ -134,12 +138,15 @@ bool prepared_matches(const PreparedParagraph& p, double line_width, double firs
 class AreaWalk {
 public:
     AreaWalk(const std::string& text, const AreaFrame& frame, const AreaAttrs& attrs,
-             const AreaMeasureFn& measure, const AreaStyleHooks* hooks, ParaPrepIO* prep)
+             const AreaMeasureFn& measure, const AreaStyleHooks* hooks, ParaPrepIO* prep,
+             AreaParaMemo* memo)
         : text_(text),
+          frame_(frame),
           attrs_(attrs),
           measure_(measure),
           hooks_(hooks && hooks->has_span_hooks() ? hooks : nullptr),
           prep_(prep),
+          memo_(memo),
           box_(content_box(frame, attrs)),
           placer_(attrs, box_, prep) {
         frame_grid_ = grid_counts(attrs.layout_grid);
@@ -189,9 +196,9 @@ private:
     bool walk_paragraphs(AreaReflow& result) {
         ParagraphFinder finder(&text_);
         std::int32_t consecutive = 0;
-        for (std::size_t i = 0; finder.paragraph_bounds_through(i); ++i) {
-            const std::size_t ps = finder.start(i);
-            const std::size_t pe = finder.end(i);
+        std::size_t ps = 0;
+        std::size_t pe = 0;
+        for (std::size_t i = 0; next_paragraph(finder, i, ps, pe); ++i) {
             setups_.push_back(paragraph_attrs(attrs_, i));
             const ParaSetup& setup = setups_.back();
             const bool continued_first = i == 0 && attrs_.continued;
@@ -300,10 +307,40 @@ private:
             }
             // A claimed paragraph is handed back on every way out, so nobody waits for it.
             const ClaimRelease release{prep_ ? prep_->preparer : nullptr, claimed};
+            // The memo: only paragraphs whose lines depend on nothing but their text, their
+            // setup, the area and the line geometry.
+            const bool memo_allowed =
+                memo_ && !tabbed && !frame_grid_ && attrs_.blocks.empty() && consecutive == 0 &&
+                !drop.enabled && !setup.has_marker() && !kinsoku_customised(setup.kinsoku) &&
+                !touches_no_break_range(walk_, ps, pe) &&
+                !(hooks_ && !hooks_->run_key && !memo_->allow_without_run_keys);
+            if (memo_ && !memo_allowed) {
+                const std::lock_guard<std::mutex> lock(memo_->mutex);
+                ++memo_->skipped;
+            }
+            MemoProbe probe;
+            if (memo_allowed) {
+                probe = memo_probe(i, ps, pe, setup, line_width, first_line_extra);
+                const bool may_look_up = !reused && !(prep_ && (prep_->result || prep_->claim));
+                if (may_look_up && probe.key && memo_lookup(probe, lines, i, ps, consecutive)) {
+                    reused = true;
+                    if (para_memo_verify_enabled()) verify_memo(probe, lines, i, ps, pe, composable,
+                                                                line_width, first_line_extra, drop,
+                                                                tabbed);
+                }
+            }
             if (!reused) {
                 const CompositionCounters at_start = counters_of(breaking_);
                 lines = break_one(i, ps, pe, composable, line_width, first_line_extra, drop, tabbed,
                                   consecutive);
+                if (probe.key) {
+                    PreparedParagraph stored = fill_prepared_paragraph(
+                        {}, lines, ps, text_, composable, pe, counters_of(breaking_), at_start);
+                    stored.carried = static_cast<std::uint32_t>(consecutive);
+                    stored.line_width = line_width;
+                    stored.first_line_extra = first_line_extra;
+                    memo_store(probe, std::move(stored));
+                }
                 PreparedParagraph* slot = prep_ && prep_->result ? prep_->result : claimed;
                 if (slot) {
                     *slot = fill_prepared_paragraph(std::move(*slot), lines, ps, text_, composable,
@@ -343,6 +380,138 @@ private:
         return true;
     }
 
+    struct MemoProbe {
+        std::optional<std::uint64_t> key;
+        MemoEntry entry;  // the lookup's expectations, and what an insert stores
+    };
+
+    std::uint32_t hook_bits() const {
+        if (!hooks_) return 32;
+        return 32 | 1 | (hooks_->font_at ? 2 : 0) | (hooks_->plain_range ? 4 : 0) |
+               (hooks_->same_run ? 8 : 0) | (hooks_->run_key ? 16 : 0);
+    }
+
+    // The memo key of paragraph i and what an entry must match; no key when the area is not
+    // memoised (its setup table is full) or the paragraph's run key cannot be had.
+    MemoProbe memo_probe(std::size_t i, std::size_t ps, std::size_t pe, const ParaSetup& setup,
+                         double line_width, double first_line_extra) {
+        MemoProbe p;
+        if (!context_known_) {
+            const std::lock_guard<std::mutex> lock(memo_->mutex);
+            context_ = area_setup_index(memo_->contexts, attrs_, frame_);
+            context_known_ = true;
+        }
+        if (context_ == -2) return p;
+        MemoEntry& e = p.entry;
+        e.text = text_.substr(ps, pe - ps);
+        e.context = context_;
+        e.continued_first = i == 0 && attrs_.continued;
+        e.reaches_end = pe == text_.size();
+        e.hook_bits = hook_bits();
+        e.setup = setup;
+        e.paragraph.line_width = line_width;
+        e.paragraph.first_line_extra = first_line_extra;
+        if (hooks_ && hooks_->run_key) {
+            AreaRunKey key;
+            if (!hooks_->run_key(hooks_->base_offset + ps, hooks_->base_offset + pe, key))
+                return p;
+            e.run_key = std::move(key);
+        }
+        std::string salt(reinterpret_cast<const char*>(&context_), sizeof context_);
+        salt += static_cast<char>(e.continued_first) + static_cast<char>(e.reaches_end * 2);
+        salt.append(reinterpret_cast<const char*>(&e.hook_bits), sizeof e.hook_bits);
+        salt.append(reinterpret_cast<const char*>(&line_width), sizeof line_width);
+        salt.append(reinterpret_cast<const char*>(&first_line_extra), sizeof first_line_extra);
+        p.key = text_hash(e.text) ^ text_hash(salt);
+        return p;
+    }
+
+    bool memo_lookup(const MemoProbe& p, std::vector<ComposedLine>& lines, std::size_t i,
+                     std::size_t ps, std::int32_t& consecutive) {
+        const std::lock_guard<std::mutex> lock(memo_->mutex);
+        ++memo_->lookups;
+        MemoStore& store = *memo_->store;
+        const auto it = store.entries.find(*p.key);
+        if (it == store.entries.end()) return false;
+        MemoEntry& e = it->second;
+        const MemoEntry& want = p.entry;
+        if (e.context != want.context || e.continued_first != want.continued_first ||
+            e.reaches_end != want.reaches_end || e.hook_bits != want.hook_bits ||
+            e.text != want.text || !(e.setup == want.setup) ||
+            (hooks_ && e.run_key != want.run_key) || !e.paragraph.prepared ||
+            e.paragraph.drop_cap ||
+            !same_bits(e.paragraph.line_width, want.paragraph.line_width) ||
+            !same_bits(e.paragraph.first_line_extra, want.paragraph.first_line_extra)) {
+            return false;
+        }
+        e.last_use = store.generation;
+        ++memo_->hits;
+        for (const PreparedLine& l : e.paragraph.lines) lines.push_back(prepared_to_line(i, ps, l));
+        soft_hyphens_.back() = e.paragraph.soft_hyphen;
+        consecutive = static_cast<std::int32_t>(e.paragraph.carried);
+        add_counters(breaking_, e.paragraph.counters);
+        return true;
+    }
+
+    void memo_store(MemoProbe& p, PreparedParagraph stored) {
+        const std::lock_guard<std::mutex> lock(memo_->mutex);
+        MemoStore& store = *memo_->store;
+        if (store.total_bytes + p.entry.text.size() > kParaMemoByteBudget) return;
+        MemoEntry& e = p.entry;
+        e.paragraph = std::move(stored);
+        e.last_use = store.generation;
+        e.bytes = e.text.size();
+        auto [it, added] = store.entries.try_emplace(*p.key);
+        if (!added) store.total_bytes -= it->second.bytes;
+        store.total_bytes += e.bytes;
+        it->second = std::move(e);
+        ++memo_->inserts;
+        memo_->entries_snapshot = store.entries.size();
+        memo_->bytes_snapshot = store.total_bytes;
+    }
+
+    // Composes a memoised paragraph anyway and reports when the memo's lines differ.
+    void verify_memo(const MemoProbe& p, const std::vector<ComposedLine>& memo_lines,
+                     std::size_t i, std::size_t ps, std::size_t pe, std::size_t composable,
+                     double line_width, double first_line_extra, const DropCapRecord& drop,
+                     bool tabbed) {
+        std::int32_t consecutive = 0;
+        const BreakingCounters kept = breaking_;
+        const std::vector<ComposedLine> walked = break_one(i, ps, pe, composable, line_width,
+                                                           first_line_extra, drop, tabbed,
+                                                           consecutive);
+        breaking_ = kept;
+        const std::lock_guard<std::mutex> lock(memo_->mutex);
+        ++memo_->verified;
+        if (walked == memo_lines) return;
+        ++memo_->mismatched;
+        const std::uint64_t base = hooks_ ? hooks_->base_offset : 0;
+        std::fprintf(stderr,
+                     "para-memo-verify: paragraph [%zu,%zu) of the story, the memo's lines (%zu) "
+                     "differ from the walk's (%zu) \"%.*s\"\n",
+                     static_cast<std::size_t>(base + ps), static_cast<std::size_t>(base + pe),
+                     memo_lines.size(), walked.size(),
+                     static_cast<int>(std::min<std::size_t>(60, p.entry.text.size())),
+                     p.entry.text.c_str());
+    }
+
+    // Paragraph i of the area text. Unlike the finder, an empty text is one empty paragraph
+    // and a final line feed opens an empty last one: each gets its line.
+    bool next_paragraph(ParagraphFinder& finder, std::size_t i, std::size_t& ps,
+                        std::size_t& pe) const {
+        const std::size_t previous_end = pe;
+        if (finder.paragraph_bounds_through(i)) {
+            ps = finder.start(i);
+            pe = finder.end(i);
+            return true;
+        }
+        const bool opens_last = i == 0 ? text_.empty()
+                                       : previous_end + 1 == text_.size() && text_.back() == '\n';
+        if (!opens_last) return false;
+        ps = pe = text_.size();
+        return true;
+    }
+
     std::vector<ComposedLine> break_one(std::size_t i, std::size_t ps, std::size_t pe,
                                         std::size_t composable, double line_width,
                                         double first_line_extra, const DropCapRecord& drop,
@@ -379,6 +548,7 @@ private:
         in.tabbed = tabbed;
         in.on_grid = on_grid;
         in.size = attrs_.font.size;
+        in.profile = &profile_;
         if (setup.paragraph_composer == 1 && measure_) in.space_width = measure_(" ", attrs_.font);
         return break_paragraph({&walk_, &fits_, &pieces_, &exact_}, in, scan.words, fit.piecewise,
                                consecutive, breaking_);
@@ -453,6 +623,10 @@ private:
         k.hanging_characters = breaking_.hanging_characters;
         k.baseline_grid_snaps = placer_.counters.baseline_grid_snaps;
         k.frame_grid_snaps = placer_.counters.frame_grid_snaps;
+        k.piece_cache_hits = profile_.range_cache_hits;
+        k.piece_cache_misses = profile_.range_cache_misses;
+        k.breaker_nodes = breaking_.breaker_nodes;
+        k.breaker_largest_active = profile_.breaker_largest_active;
 
         std::vector<OutputParagraph> paragraphs(setups_.size());
         for (std::size_t i = 0; i < setups_.size(); ++i) {
@@ -492,10 +666,14 @@ private:
     }
 
     const std::string& text_;
+    const AreaFrame& frame_;
     const AreaAttrs& attrs_;
     const AreaMeasureFn& measure_;
     const AreaStyleHooks* hooks_;
     ParaPrepIO* prep_;
+    AreaParaMemo* memo_;
+    std::int32_t context_ = -2;
+    bool context_known_ = false;
     AreaContentBox box_;
     LinePlacer placer_;
     bool frame_grid_ = false;
@@ -503,7 +681,8 @@ private:
     double default_hyphen_ = 0;
 
     RangeMeasureContext ctx_;
-    PieceWidthTable pieces_{&ctx_};
+    ComposeProfile profile_;  // cheap counters, kept for every composition
+    PieceWidthTable pieces_{&ctx_, &profile_};
     ExactWidthContext exact_;
     FitTests fits_{pieces_, exact_};
     BreakWalk walk_;
@@ -528,8 +707,7 @@ AreaReflow reflow_area_horizontal(const std::string& text, const AreaFrame& fram
                                   const AreaAttrs& attrs, const AreaMeasureFn& measure,
                                   const AreaStyleHooks* hooks, ParaPrepIO* prep,
                                   AreaParaMemo* memo) {
-    (void)memo;
-    AreaWalk walk(text, frame, attrs, measure, hooks, prep);
+    AreaWalk walk(text, frame, attrs, measure, hooks, prep, memo);
     return walk.run();
 }
 

@@ -28,6 +28,8 @@ std::size_t MemoKeyHash::operator()(std::uint64_t key) const noexcept {
 }
 
 void memo_sweep(AreaParaMemo& memo) {
+    // Under the memo's lock: a composition on another thread may be copying an entry.
+    const std::lock_guard<std::mutex> lock(memo.mutex);
     if (!memo.store) memo.store = std::make_unique<MemoStore>();
     MemoStore& s = *memo.store;
     ++s.generation;
@@ -46,6 +48,7 @@ void memo_sweep(AreaParaMemo& memo) {
 }
 
 void memo_reset(AreaParaMemo& memo) {
+    const std::lock_guard<std::mutex> lock(memo.mutex);
     memo.store = std::make_unique<MemoStore>();
     memo.entries_snapshot = 0;
     memo.bytes_snapshot = 0;

@@ -6,10 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "text/composer/para_setup.h"
 #include "text/composer/prepared_paragraph.h"
+#include "text/composer/reuse_tests.h"
 
 namespace svgscene {
 
@@ -25,7 +30,18 @@ struct MemoEntry {
     std::uint64_t last_use = 0;  // the generation that last used the entry
     std::size_t bytes = 0;
     PreparedParagraph paragraph;
+    // What the paragraph was composed in; a lookup must match all of it.
+    std::string text;
+    std::int32_t context = -1;         // index in the memo's table of area setups
+    bool continued_first = false;      // the first paragraph of a continued area
+    bool reaches_end = false;          // the paragraph ends the area text
+    std::uint32_t hook_bits = 0;       // which hook functions the composition had
+    ParaSetup setup;
+    std::optional<AreaRunKey> run_key;  // with usable hooks
 };
+
+// At most this many bytes of paragraph text are kept.
+inline constexpr std::size_t kParaMemoByteBudget = 33'554'432;
 
 struct MemoStore {
     std::uint64_t generation = 0;
@@ -35,10 +51,22 @@ struct MemoStore {
     std::uint64_t evictions = 0;
 };
 
+// Shared by the compositions of one story (the preparer's helpers too): `mutex` guards the
+// store, the setup table and the counts.
 struct AreaParaMemo {
     std::unique_ptr<MemoStore> store = std::make_unique<MemoStore>();
     std::size_t entries_snapshot = 0;
     std::size_t bytes_snapshot = 0;
+
+    std::mutex mutex;
+    AreaSetupTable contexts;
+    bool allow_without_run_keys = false;  // memoise rich text whose hooks give no run keys
+    std::uint64_t lookups = 0;
+    std::uint64_t hits = 0;
+    std::uint64_t inserts = 0;
+    std::uint64_t skipped = 0;
+    std::uint64_t verified = 0;
+    std::uint64_t mismatched = 0;
 };
 
 // Once per area-text rewrite: the next generation; entries not used during the previous one go.

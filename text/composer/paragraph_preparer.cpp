@@ -421,7 +421,8 @@ bool ParagraphPreparer::prepare_paragraph(const Paragraph& p, PreparedParagraph&
     io.area_start = p.start;
     io.area_index = a;
     result.area_index = a;
-    (void)reflow_area_horizontal(paragraph, (*frames_)[a], copy, *measure_, hooks, &io, nullptr);
+    (void)reflow_area_horizontal(paragraph, (*frames_)[a], copy, *measure_, hooks, &io,
+                                 memo_.get());
     result.area_index = a;
     return result.prepared;
 }
@@ -454,7 +455,7 @@ void ParagraphPreparer::compose_segment(const Segment& segment, RunHooks* hooks,
         io.area_start = o;
         io.area_index = a;
         AreaReflow reflow =
-            reflow_area_horizontal(rest, (*frames_)[a], copy, *measure_, hooks, &io, nullptr);
+            reflow_area_horizontal(rest, (*frames_)[a], copy, *measure_, hooks, &io, memo_.get());
         const std::uint64_t consumed = std::min<std::uint64_t>(reflow.overflow_offset, rest.size());
         {
             std::lock_guard lock(slot_lock_);

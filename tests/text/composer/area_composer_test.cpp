@@ -133,3 +133,35 @@ TEST(AreaComposer, ReservedGapAtAParagraphEnd) {
 }
 
 }  // namespace svgscene
+
+namespace svgscene {
+
+TEST(AreaComposer, ComposingTwiceWithAMemoGivesTheSameArea) {
+    Area a;
+    AreaParaOverride justified;
+    justified.align = "jl";
+    justified.paragraph_composer = true;
+    justified.word_spacing_max = 400;
+    a.attrs.para_overrides = {justified, {}, justified};
+    const std::string text =
+        "aaa bb cccc dd eee ffff gg hhh iiii jj kkk llll\nshort\nmm nnn oooo pp qqq rrrr ss";
+    AreaParaMemo memo;
+    const AreaReflow first =
+        reflow_area_horizontal(text, a.frame, a.attrs, a.measure, nullptr, nullptr, &memo);
+    EXPECT_EQ(memo.hits, 0u);
+    EXPECT_EQ(memo.inserts, 3u);
+    const AreaReflow second =
+        reflow_area_horizontal(text, a.frame, a.attrs, a.measure, nullptr, nullptr, &memo);
+    EXPECT_EQ(memo.hits, 3u);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(second, a.run(text));
+
+    // Another width is composed again.
+    a.frame.width = 90;
+    const AreaReflow narrower =
+        reflow_area_horizontal(text, a.frame, a.attrs, a.measure, nullptr, nullptr, &memo);
+    EXPECT_EQ(memo.hits, 3u);
+    EXPECT_EQ(narrower, a.run(text));
+}
+
+}  // namespace svgscene

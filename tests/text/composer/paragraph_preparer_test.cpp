@@ -140,7 +140,17 @@ TEST(ParagraphPreparer, HelpersNeverChangeTheLayout) {
     for (const std::uint32_t helpers : {2u, 8u}) {
         const HelperCount count(helpers);
         const AreaRunsReflow with = story.compose();
-        EXPECT_TRUE(with == alone) << helpers << " helpers";
+        EXPECT_TRUE(qv::test::same_layout(with, alone)) << helpers << " helpers";
+    }
+    {
+        // With a paragraph memo shared by the walk and the helpers, twice (the second time
+        // from the memo), and swept between.
+        const HelperCount count(8);
+        auto memo = std::make_shared<AreaParaMemo>();
+        const ThreadParaMemoScope scope(memo);
+        EXPECT_TRUE(qv::test::same_layout(story.compose(), alone));
+        memo_sweep(*memo);
+        EXPECT_TRUE(qv::test::same_layout(story.compose(), alone));
     }
     EXPECT_EQ(prep_helpers_in_use().load(), 0) << "every reservation given back";
 }
@@ -216,8 +226,8 @@ TEST(ParagraphPreparer, ReservationsAndConcurrentCompositions) {
     std::thread t([&] { b = other.compose(); });
     a = story.compose();
     t.join();
-    EXPECT_TRUE(a == a0);
-    EXPECT_TRUE(b == b0);
+    EXPECT_TRUE(qv::test::same_layout(a, a0));
+    EXPECT_TRUE(qv::test::same_layout(b, b0));
 }
 
 TEST(ParagraphPreparer, StopReturnsWhileOtherCompositionsRun) {
@@ -245,7 +255,7 @@ TEST(ParagraphPreparer, MeasureFailingOnHelpersKeepsTheLines) {
         return kMeasure(text, font);
     };
     const HelperCount count(2);
-    EXPECT_TRUE(story.compose(nullptr, failing) == alone);
+    EXPECT_TRUE(qv::test::same_layout(story.compose(nullptr, failing), alone));
 }
 
 TEST(ParagraphPreparer, PausedAndContinuedEqualsUninterrupted) {
@@ -264,8 +274,9 @@ TEST(ParagraphPreparer, PausedAndContinuedEqualsUninterrupted) {
     const std::shared_ptr<ParagraphPreparer> kept = session.preparer;
     const AreaRunsReflow tail = story.compose(&go_on);
     EXPECT_EQ(session.preparer, kept) << "the running preparer was taken up again";
-    std::vector<AreaRunsReflow::AreaResult> joined = head.areas;
-    joined.insert(joined.end(), tail.areas.begin(), tail.areas.end());
-    EXPECT_TRUE(joined == full.areas);
+    AreaRunsReflow joined = full;
+    joined.areas = head.areas;
+    joined.areas.insert(joined.areas.end(), tail.areas.begin(), tail.areas.end());
+    EXPECT_TRUE(qv::test::same_layout(joined, full));
     EXPECT_EQ(tail.overset, full.overset);
 }
