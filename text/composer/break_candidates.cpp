@@ -245,9 +245,7 @@ double drop_cap_line_offset(const DropCapRecord& drop, std::size_t line, const P
 
 bool ParagraphFinder::paragraph_bounds_through(std::size_t i) {
     const std::string& text = *text_;
-    // The search position is valid while it lies inside the text: an empty text has no
-    // paragraph, and a final "\n" opens none.
-    while (starts_.size() < i + 1 && !done_ && search_ < text.size()) {
+    while (starts_.size() < i + 1 && !done_) {
         const std::size_t from = search_;
         const std::size_t nl = text.find('\n', from);
         starts_.push_back(from);

@@ -101,8 +101,8 @@ struct HyphenationChoice {
                                           const ParaSetup& setup, double extra);
 
 // Paragraphs of a text found lazily at "\n": paragraph i runs from its start to its "\n" (or
-// the text end). An empty text has none, and a "\n" at the very end opens none. The text is
-// borrowed for the finder's life.
+// the text end). An empty text is one empty paragraph, and a "\n" at the very end opens
+// another. The text is borrowed for the finder's life.
 class ParagraphFinder {
 public:
     explicit ParagraphFinder(const std::string* text) : text_(text) {}

@@ -39,7 +39,7 @@ RunHooks::RunHooks(const std::string& text, const std::vector<std::size_t>& run_
     has_annotations = false;
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const AreaRun& run = runs[r];
-        if (run.font.annotation) has_annotations = true;
+        if (annotation_has_content(run.font.annotation)) has_annotations = true;
         if (!run.font.no_break || r + 1 >= run_starts.size()) continue;
         const std::size_t s = run_starts[r];
         const std::size_t e = run_starts[r + 1];
@@ -61,9 +61,7 @@ RunHooks::RunHooks(const std::string& text, const std::vector<std::size_t>& run_
         double largest = 0;
         for (const RunPiece& p : runs_overlapping(*run_starts_, s, e)) {
             const AreaRun& run = rs[p.run];
-            largest = std::max(largest, run.inline_object && run.inline_height > 0
-                                            ? std::max(run.inline_height, run.font.size)
-                                            : run.font.size);
+            largest = std::max(largest, run.inline_object ? run.inline_height : run.font.size);
         }
         if (largest > 0) return largest;
         return rs[run_index_of(s)].font.size;

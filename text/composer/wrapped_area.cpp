@@ -116,6 +116,8 @@ void WrapRun::run() {
     c_.first_baseline =
         first_baseline_for_area(attrs_, *c_.font, c_.font_size, c_.default_leading);
     cursor_ = c_.first_baseline + c_.content_top + top_;
+    // An empty area text holds no paragraph to place here.
+    if (text_.empty()) return;
     for (std::size_t i = 0; finder_.paragraph_bounds_through(i); ++i)
         if (!paragraph(i)) return;
 }
@@ -184,8 +186,10 @@ bool WrapRun::paragraph(std::size_t i) {
             if (!spans.empty()) {
                 if (!remembered) remembered = Band{L, spans};
                 bool room = true;
+                // Lines beside the drop cap below the bottom cannot be placed here anyway; not
+                // asking for them keeps a drop cap of absurdly many lines from stalling.
                 if (first_line && drop.enabled && drop.lines > 1)
-                    for (std::int32_t j = 1; j < drop.lines && room; ++j)
+                    for (std::int32_t j = 1; j < drop.lines && room && L + j * o <= c_.bottom; ++j)
                         room = !spans_at(L + j * o, o).empty();
                 if (room) {
                     found = Band{L, std::move(spans)};

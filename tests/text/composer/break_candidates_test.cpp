@@ -192,7 +192,14 @@ TEST(BreakCandidates, ParagraphBoundsGapsAndLeading) {
     EXPECT_EQ(f.end(2), 5u);
     EXPECT_FALSE(f.paragraph_bounds_through(3));
     const std::string empty;
-    EXPECT_FALSE(ParagraphFinder(&empty).paragraph_bounds_through(0));
+    ParagraphFinder e(&empty);
+    EXPECT_TRUE(e.paragraph_bounds_through(0));
+    EXPECT_FALSE(e.paragraph_bounds_through(1));
+    const std::string trailing = "ab\n";
+    ParagraphFinder t(&trailing);
+    ASSERT_TRUE(t.paragraph_bounds_through(1));
+    EXPECT_EQ(t.start(1), 3u);
+    EXPECT_EQ(t.end(1), 3u);
 
     AreaAttrs attrs;
     attrs.blocks = {{4, 30}};
@@ -211,6 +218,40 @@ TEST(BreakCandidates, ParagraphBoundsGapsAndLeading) {
     s.auto_leading = true;
     EXPECT_DOUBLE_EQ(paragraph_leading(s, 11.11), 13.33);
     EXPECT_EQ(paragraph_leading(s, 0), 12);
+}
+
+TEST(BreakCandidates, RunKeyAskedOnceAndMerged) {
+    Walk w("abcdef");
+    AreaFont a, b;
+    b.size = 20;
+    int asked = 0;
+    const RangeRunKey::PlainBuilder plain = [&](std::size_t, std::size_t, AreaRunKey& key) {
+        ++asked;
+        key.fonts = {{0, a}, {2, a}, {4, b}};
+        return true;
+    };
+    RangeRunKey key;
+    const auto& got = key.get(w.walk, 0, 6, false, plain);
+    ASSERT_TRUE(got);
+    ASSERT_EQ(got->fonts.size(), 2u);  // the equal neighbours merged into the first
+    EXPECT_EQ(got->fonts[1].first, 4u);
+    (void)key.get(w.walk, 0, 6, false, plain);
+    EXPECT_EQ(asked, 1);
+    // Rich text asks the hooks over story offsets.
+    AreaStyleHooks hooks;
+    std::size_t from = 0;
+    hooks.run_key = [&](std::size_t s, std::size_t, AreaRunKey&) {
+        from = s;
+        return true;
+    };
+    w.ctx.hooks = &hooks;
+    w.ctx.base = 100;
+    RangeRunKey rich;
+    EXPECT_TRUE(rich.get(w.walk, 2, 6, true, plain));
+    EXPECT_EQ(from, 102u);
+    hooks.run_key = [](std::size_t, std::size_t, AreaRunKey&) { return false; };
+    RangeRunKey refused;
+    EXPECT_FALSE(refused.get(w.walk, 2, 6, true, plain));
 }
 
 }  // namespace

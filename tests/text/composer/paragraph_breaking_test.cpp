@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <random>
@@ -13,6 +14,7 @@
 #include "text/composer/break_providers.h"
 #include "text/composer/area_text_scan.h"
 #include "tests/text/composer/scoped_provider.h"
+#include "text/shaping/hyphenator.h"
 #include "text/story/width_estimate.h"
 
 namespace svgscene {
@@ -319,6 +321,28 @@ TEST(ParagraphBreaking, HyphenationAtExplicitAndLetterBreaks) {
     EXPECT_EQ(h.consecutive, 0);  // the last line is not hyphenated
 }
 
+TEST(ParagraphBreaking, BothBreakersHyphenateAtPatternPoints) {
+    if (hyph_patterns_folder().empty()) {
+        const char* required = std::getenv("QV_REQUIRE_ASSETS");
+        if (required && *required && std::string(required) != "0")
+            FAIL() << "hyphenation patterns missing from the asset folder";
+        GTEST_SKIP() << "hyphenation patterns not extracted (scripts/install-deps.sh)";
+    }
+    ScopedProvider patterns(hyphenation_provider(), &pattern_hyphenation_points);
+    // hy-phen-ation: "xxxxxx hyphena-" (72.6) would fit 72.65 between letters, but the
+    // patterns offer "xxxxxx hyphen-" (67.6).
+    for (const bool paragraph_composer : {false, true}) {
+        Para p("xxxxxx hyphenation", 72.65, "l", paragraph_composer);
+        p.setup.hyphenate = true;
+        p.setup.language = "en-US";
+        const auto lines = p.brk();
+        ASSERT_EQ(lines.size(), 2u) << paragraph_composer;
+        EXPECT_EQ(lines[0].next_start, 13u) << paragraph_composer;
+        EXPECT_TRUE(lines[0].hyphenated) << paragraph_composer;
+        EXPECT_EQ(p.reason, DeclineReason::none);
+    }
+}
+
 TEST(ParagraphBreaking, HyphenationZoneStopsRaggedHyphenation) {
     ScopedProvider none(hyphenation_provider(), nullptr);
     Para h("xxxxx abcdefgh", 50, "l", false);
@@ -390,6 +414,28 @@ std::string random_paragraph(std::mt19937& rng, int words) {
     return out;
 }
 
+// The breaker's setup over a paragraph's exact widths, fixed line width and spacing limits.
+ComposerSetup breaker_setup(Para& p) {
+    ComposerSetup s;
+    const double width = p.line_width;
+    s.line_width = [width](std::size_t, bool) { return width; };
+    s.natural_width = [&p](std::size_t a, std::size_t b, std::size_t) {
+        return measure_area_range(p.ctx, a, b);
+    };
+    s.counts = [&p](std::size_t a, std::size_t b, std::size_t& sp, std::size_t& cp) {
+        sp = 0;
+        for (std::size_t k = a; k < b; ++k) sp += p.text[k] == ' ';
+        cp = b - a;
+    };
+    s.space_width = 2.6;
+    s.size = 10;
+    s.justified = is_justified_alignment(p.setup.align);
+    s.word_spacing_min = p.setup.word_spacing_min;
+    s.word_spacing_max = p.setup.word_spacing_max;
+    s.balance_ragged = p.setup.balance_ragged;
+    return s;
+}
+
 TEST(TotalFit, NeverWorseThanFeasibleGreedyOnRandomParagraphs) {
     std::mt19937 rng(34);
     int compared = 0;
@@ -406,21 +452,7 @@ TEST(TotalFit, NeverWorseThanFeasibleGreedyOnRandomParagraphs) {
         total.setup.paragraph_composer = 1;
         const auto t = total.brk();
         if (total.reason != DeclineReason::none) continue;
-        ComposerSetup s;
-        s.line_width = [width](std::size_t, bool) { return width; };
-        s.natural_width = [&](std::size_t a, std::size_t b, std::size_t) {
-            return measure_area_range(total.ctx, a, b);
-        };
-        s.counts = [&](std::size_t a, std::size_t b, std::size_t& sp, std::size_t& cp) {
-            sp = 0;
-            for (std::size_t k = a; k < b; ++k) sp += text[k] == ' ';
-            cp = b - a;
-        };
-        s.space_width = 2.6;
-        s.size = 10;
-        s.justified = justified;
-        s.word_spacing_min = 80;
-        s.word_spacing_max = 200;
+        const ComposerSetup s = breaker_setup(total);
         bool greedy_ok = false, total_ok = false;
         const double dg = demerits_of(s, g, &greedy_ok);
         const double dt = demerits_of(s, t, &total_ok);
@@ -430,6 +462,61 @@ TEST(TotalFit, NeverWorseThanFeasibleGreedyOnRandomParagraphs) {
         EXPECT_LE(dt, dg * (1 + 1e-12)) << text << " @" << width;
     }
     EXPECT_GT(compared, 50);
+}
+
+TEST(TotalFit, FindsTheLeastDemeritsOfEveryBreakSequence) {
+    // Small paragraphs without hyphenation: every subset of the inter-word breaks is a break
+    // sequence; the breaker must find the cheapest feasible one, and decline when none is.
+    std::mt19937 rng(3434);
+    int optimal = 0, infeasible = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        const int count = 2 + trial % 9;
+        const std::string text = random_paragraph(rng, count);
+        const double width = 30.05 + rng() % 90;
+        const bool justified = trial % 2 == 0;
+        Para p(text, width, justified ? "jl" : "l", true);
+        p.setup.word_spacing_min = 80;
+        p.setup.word_spacing_max = 250;
+        p.setup.balance_ragged = trial % 3 == 0;
+        const std::vector<WordSpan> words = p.words();
+        const std::vector<BreakCandidate> candidates =
+            build_break_candidates(p.walk, words, text.size());
+        const ComposerSetup s = breaker_setup(p);
+        BreakResult r;
+        const TotalFitDecline d = compose_paragraph_total_fit(r, candidates, s);
+
+        double best = std::numeric_limits<double>::infinity();
+        const std::size_t gaps = candidates.size() - 1;  // every candidate but the final
+        for (std::uint32_t mask = 0; mask < (1u << gaps); ++mask) {
+            double total = 0;
+            int previous = 1;
+            std::size_t start = 0;
+            bool feasible = true;
+            for (std::size_t c = 0; c <= gaps && feasible; ++c) {
+                if (c < gaps && !(mask & (1u << c))) continue;
+                const BreakCandidate& cand = candidates[c];
+                std::size_t sp = 0, cp = 0;
+                s.counts(start, cand.line_end, sp, cp);
+                const LineJudgement j = judge_line(s, width, s.natural_width(start, cand.line_end, 0),
+                                                   sp, cp, cand.final);
+                feasible = j.feasible;
+                total += line_demerits(s, j.ratio, false, 0, previous);
+                previous = fitness_class(j.ratio);
+                start = cand.next_start;
+            }
+            if (feasible) best = std::min(best, total);
+        }
+        if (std::isinf(best)) {
+            ++infeasible;
+            EXPECT_NE(d, TotalFitDecline::none) << text << " @" << width;
+        } else {
+            ++optimal;
+            ASSERT_EQ(d, TotalFitDecline::none) << text << " @" << width;
+            EXPECT_NEAR(r.total_demerits, best, 1e-9 * best) << text << " @" << width;
+        }
+    }
+    EXPECT_GT(optimal, 100);
+    EXPECT_GT(infeasible, 5);
 }
 
 TEST(ParagraphBreaking, ModelInvariantsOnRandomParagraphs) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "text/composer/annotations.h"
+#include "text/composer/composer_switches.h"
 
 namespace svgscene {
 namespace {
@@ -83,9 +84,17 @@ TEST(RunHooks, InlineObjectsNoBreakRangesAndAnnotations) {
     EXPECT_FALSE(hooks.has_annotations);
     EXPECT_DOUBLE_EQ(hooks.range_width(0, 7, AreaFont{}), 2 + 30 + 2);
     EXPECT_DOUBLE_EQ(hooks.range_width(3, 7, AreaFont{}), 2);  // not from the object's start
-    r.runs[2].font.annotation = std::make_shared<AreaAnnot>();
-    RunHooks annotated(r.text, r.starts, r.runs, measure, false);
-    EXPECT_TRUE(annotated.has_annotations);
+    RunHooks rich(r.text, r.starts, r.runs, measure, true);
+    r.runs[1].inline_height = 25;  // an inline object counts with its height, not its font's size
+    EXPECT_DOUBLE_EQ(rich.line_height(0, 7, AreaFont{}), 25);
+    r.runs[1].inline_height = 0;
+    EXPECT_DOUBLE_EQ(rich.line_height(2, 5, AreaFont{}), 10);  // nothing positive: the run at start
+    auto ruby = std::make_shared<AreaAnnot>();
+    r.runs[2].font.annotation = ruby;  // an annotation without content does not count
+    EXPECT_FALSE(RunHooks(r.text, r.starts, r.runs, measure, false).has_annotations);
+    ruby->ruby_on = true;
+    ruby->ruby_text = "x";
+    EXPECT_TRUE(RunHooks(r.text, r.starts, r.runs, measure, false).has_annotations);
 }
 
 TEST(RunHooks, ShapedStretchesAnswerSubRanges) {
@@ -104,6 +113,13 @@ TEST(RunHooks, ShapedStretchesAnswerSubRanges) {
     };
     const AreaMeasureFn measure = shaping;
     RunHooks hooks(r.text, r.starts, r.runs, measure, true);
+    std::vector<std::string> logged;
+    hooks.log = [&](const std::string& line) { logged.push_back(line); };
+    if (!direct_shaping_enabled()) {
+        EXPECT_FALSE(hooks.direct_shaping());
+        EXPECT_DOUBLE_EQ(hooks.range_width(4, 6, AreaFont{}), 102);
+        return;
+    }
     ASSERT_TRUE(hooks.direct_shaping());
     EXPECT_DOUBLE_EQ(hooks.range_width(4, 6, AreaFont{}), 2);
     EXPECT_DOUBLE_EQ(hooks.range_width(5, 7, AreaFont{}), 2);  // the same stretch [4, 7)
@@ -112,6 +128,14 @@ TEST(RunHooks, ShapedStretchesAnswerSubRanges) {
     EXPECT_DOUBLE_EQ(hooks.range_width(0, 2, AreaFont{}), 2);
     EXPECT_EQ(shaped, 2);
     EXPECT_EQ(hooks.stretch_count(), 2u);
+    // Under OVRA_SHAPE_VERIFY (any value, even "0") each stretch answer is compared with a
+    // plain measurement, which here always differs; the stretch's width is kept.
+    if (shape_verify_enabled()) {
+        ASSERT_EQ(logged.size(), 3u);
+        EXPECT_EQ(logged[0], "shape-verify: [4,6) stretch=2.000000000 measured=102.000000000 \"de\"\n");
+    } else {
+        EXPECT_TRUE(logged.empty());
+    }
     // A range starting at the "\n" gets no stretch: measured plainly.
     EXPECT_DOUBLE_EQ(hooks.range_width(3, 5, AreaFont{}), 102);
     // Rebasing forgets the stretches that end at or before the new base.

@@ -106,6 +106,7 @@ TEST(ComposerSwitches, ReadFromTheEnvironment) {
     EXPECT_EQ(prepared_verify_enabled(), std::getenv("OVRA_PREPARED_VERIFY") != nullptr);
     EXPECT_EQ(para_memo_verify_enabled(), begins("OVRA_PARA_MEMO_VERIFY", '1'));
     EXPECT_EQ(compose_profile_enabled(), begins("OVRA_COMPOSE_PROFILE", '1'));
+    EXPECT_EQ(shape_verify_enabled(), std::getenv("OVRA_SHAPE_VERIFY") != nullptr);
 }
 
 }  // namespace

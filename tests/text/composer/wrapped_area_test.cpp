@@ -106,6 +106,11 @@ TEST(WrappedArea, DropCapNeedsRoomOnItsLines) {
     ASSERT_FALSE(f->c.lines.empty());
     EXPECT_DOUBLE_EQ(f->c.lines[0].baseline, 8);
     EXPECT_EQ(f->c.counters.fallback_bands, 1u);
+    // A drop cap of a billion lines asks only for the lines above the bottom.
+    auto huge = make(200);
+    huge->attrs.para_overrides[0].drop_cap_lines = 1'000'000'000;
+    huge->compose();
+    EXPECT_LT(huge->c.counters.band_queries, 1000u);
 }
 
 TEST(WrappedArea, HostileLeadingsStayBounded) {
