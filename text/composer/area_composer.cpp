@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -12,6 +13,7 @@
 
 #include "text/composer/area_value_checks.h"
 #include "text/composer/break_candidates.h"
+#include "text/composer/compose_profile.h"
 #include "text/composer/character_classes.h"
 #include "text/composer/composer_switches.h"
 #include "text/composer/fit_tests.h"
@@ -372,7 +374,9 @@ private:
             placement.drop_cap = drop;
             placement.first_line_extra = first_line_extra;
             placement.line_count = lines.size();
-            if (placer_.place(lines, placement) < lines.size()) {
+            const std::size_t placed = placer_.place(lines, placement);
+            log_profile(placed);
+            if (placed < lines.size()) {
                 stop_at(placer_.overflow_offset);
                 break;
             }
@@ -519,7 +523,21 @@ private:
         const ParaSetup& setup = setups_.back();
         ctx_.soft_hyphen_seen = false;
         walk_.paragraph_has_soft_hyphen = false;
+        const bool profiling = compose_profile_active();
+        const auto began = std::chrono::steady_clock::now();
         WordScan scan = segment_words(walk_, composable, pe);
+        if (profiling) {
+            pending_profile_ = ComposeProfile{};
+            pending_profile_->at = hooks_ ? static_cast<std::size_t>(hooks_->base_offset) : 0;
+            pending_profile_->start = ps;
+            pending_profile_->end = pe;
+            pending_profile_->cont = i == 0 && attrs_.continued;
+            pending_profile_->helper = prep_ && prep_->result;
+            pending_profile_->asked = setup.paragraph_composer == 1 ? 1 : 0;
+            pending_profile_->bytes = pe - ps;
+            pending_profile_->words = scan.words.size();
+            pending_profile_->tok_ms = elapsed_ms(began);
+        }
         walk_.paragraph_has_soft_hyphen = scan.soft_hyphen_seen;
         ctx_.soft_hyphen_seen = scan.soft_hyphen_seen;
         soft_hyphens_.back() = scan.soft_hyphen_seen;
@@ -550,8 +568,42 @@ private:
         in.size = attrs_.font.size;
         in.profile = &profile_;
         if (setup.paragraph_composer == 1 && measure_) in.space_width = measure_(" ", attrs_.font);
-        return break_paragraph({&walk_, &fits_, &pieces_, &exact_}, in, scan.words, fit.piecewise,
-                               consecutive, breaking_);
+        if (!profiling) {
+            return break_paragraph({&walk_, &fits_, &pieces_, &exact_}, in, scan.words,
+                                   fit.piecewise, consecutive, breaking_);
+        }
+        const BreakingCounters before = breaking_;
+        const ComposeProfile cost = profile_;
+        const auto breaking = std::chrono::steady_clock::now();
+        std::vector<ComposedLine> lines = break_paragraph(
+            {&walk_, &fits_, &pieces_, &exact_}, in, scan.words, fit.piecewise, consecutive,
+            breaking_);
+        ComposeProfile& p = *pending_profile_;
+        p.composed = breaking_.composed_paragraphs > before.composed_paragraphs ? 1 : 0;
+        for (int reason = 1; reason < 4; ++reason)
+            if (breaking_.declines_by_reason[reason] > before.declines_by_reason[reason])
+                p.declined = reason;
+        p.lines = lines.size();
+        p.nodes = breaking_.breaker_nodes - before.breaker_nodes;
+        p.widths = breaking_.breaker_widths - before.breaker_widths;
+        p.breaker_node_visits = profile_.breaker_node_visits - cost.breaker_node_visits;
+        p.breaker_largest_active = profile_.breaker_largest_active;
+        p.breaker_search_ms = profile_.breaker_search_ms - cost.breaker_search_ms;
+        p.breaker_backtrack_ms = profile_.breaker_backtrack_ms - cost.breaker_backtrack_ms;
+        p.hits = profile_.range_cache_hits - cost.range_cache_hits;
+        p.widths_search = profile_.range_cache_misses - cost.range_cache_misses;
+        p.search_w_ms = profile_.exact_measure_ms - cost.exact_measure_ms;
+        if (!p.composed) p.greedy_ms = elapsed_ms(breaking);
+        if (prep_ && prep_->result) log_profile(lines.size());  // stored for the preparer
+        return lines;
+    }
+
+    // Writes the pending profile line of the paragraph just broken with `placed` lines placed.
+    void log_profile(std::size_t placed) {
+        if (!pending_profile_) return;
+        pending_profile_->placed = placed;
+        compose_profile_log(*pending_profile_);
+        pending_profile_.reset();
     }
 
     void compose_wrapped(AreaReflow& result) {
@@ -682,6 +734,7 @@ private:
 
     RangeMeasureContext ctx_;
     ComposeProfile profile_;  // cheap counters, kept for every composition
+    std::optional<ComposeProfile> pending_profile_;  // the paragraph's line, when profiling
     PieceWidthTable pieces_{&ctx_, &profile_};
     ExactWidthContext exact_;
     FitTests fits_{pieces_, exact_};

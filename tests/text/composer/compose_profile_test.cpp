@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "text/composer/area_composer.h"
 #include "text/composer/composer_switches.h"
 #include "text/composer/paragraph_verify.h"
 
@@ -126,4 +127,31 @@ TEST(PreparedVerify, ComparesAndQuotesSixtyBytes) {
               "from the walk's (1) \"text\"\n");
     EXPECT_EQ(counts.verified.load(), verified + 2);
     EXPECT_EQ(counts.differed.load(), differed + 1);
+}
+
+TEST(ComposeSwitches, TheAreaComposerWritesOneProfileLinePerParagraph) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("OVRA_COMPOSE_PROFILE", "1", 1);
+            const svgscene::AreaMeasureFn measure = [](const std::string& t,
+                                                       const svgscene::AreaFont& f) {
+                return static_cast<double>(t.size()) * f.size * 0.5;
+            };
+            svgscene::AreaAttrs attrs;
+            (void)svgscene::reflow_area_horizontal("abc\nde fg", {0, 0, 200, 100}, attrs, measure,
+                                                   nullptr, nullptr, nullptr);
+            // Serving the preparer: the paragraph's line says so.
+            svgscene::PreparedParagraph record;
+            svgscene::ParaPrepIO io;
+            io.result = &record;
+            (void)svgscene::reflow_area_horizontal("xyz\n", {0, 0, 200, 100}, attrs, measure,
+                                                   nullptr, &io, nullptr);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0),
+        "compose-profile: at 0\\+0\\.\\.3 asked 0 composed 0 declined 0 bytes 3 words 1 .* "
+        "lines 1 placed 1 .*\n"
+        "compose-profile: at 0\\+4\\.\\.9 asked 0 .* bytes 5 words 2 .*\n"
+        "compose-profile: at 0\\+0\\.\\.3 helper asked 0 ");
 }
