@@ -101,8 +101,10 @@ public:
 
     [[nodiscard]] const std::vector<Paragraph>& paragraphs() const { return paragraphs_; }
     [[nodiscard]] std::uint64_t prefetched_to() const { return prefetched_to_; }
+    [[nodiscard]] const std::vector<Segment>& segments() const { return segments_; }
 
-    // The forced-break segments (planned once, by the first helper), longest first.
+    // The forced-break segments, longest first. Planned once by the first helper to start; read
+    // them only after stop().
     void plan_segments();
     // The measurements the composer will ask for paragraph `p`, as pieces.
     void collect_requests(const Paragraph& p, std::vector<AreaMeasurePiece>& out) const;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -279,4 +280,43 @@ TEST(ParagraphPreparer, PausedAndContinuedEqualsUninterrupted) {
     joined.areas.insert(joined.areas.end(), tail.areas.begin(), tail.areas.end());
     EXPECT_TRUE(qv::test::same_layout(joined, full));
     EXPECT_EQ(tail.overset, full.overset);
+}
+
+TEST(ParagraphPreparer, SegmentsLongestFirstAndProgressRemembered) {
+    // Paragraphs 2 and 4 start new frames: segments [p2, p4) and [p4, end), longest first.
+    std::vector<AreaRun> runs(1);
+    runs[0].text = "zero\none\ntwo two\nthree\nfour four four four four";
+    auto overrides = std::make_shared<std::vector<AreaParaOverride>>(5);
+    (*overrides)[2].break_before = true;
+    (*overrides)[4].break_before = true;
+    std::vector<AreaAttrs> attrs(2);
+    for (AreaAttrs& a : attrs) a.shared_para_overrides = overrides;
+    const std::vector<AreaFrame> frames(2);
+    {
+        // One helper plans them (once) as it starts.
+        const HelperCount one(1);
+        ParagraphPreparer p(runs[0].text, {0, runs[0].text.size()}, runs, false, kMeasure, frames,
+                            attrs, 0, 0, 1, nullptr);
+        p.stop();
+        ASSERT_EQ(p.segments().size(), 2u);
+        EXPECT_EQ(p.segments()[0].start, 23u);  // "four ..." is the longer
+        EXPECT_EQ(p.segments()[1].start, 9u);
+        EXPECT_EQ(p.segments()[1].end, 23u);
+        EXPECT_EQ(p.paragraphs().size(), 5u);
+    }
+
+    // A stopped preparer records how far its helpers measured; the next one of the same run
+    // list starts there.
+    const Story& story = big_story();
+    const HelperCount count(2);
+    const std::string text = story.compose().text;
+    std::uint64_t reached = 0;
+    for (int attempt = 0; attempt < 100 && reached == 0; ++attempt) {
+        ParagraphPreparer p(text, {0}, story.runs, false, kMeasure, story.frames, story.attrs, 0, 0,
+                            2, nullptr);
+        reached = p.prefetched_to();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }  // each one stopped records how far its helpers got
+    EXPECT_GT(reached, 0u);
+    EXPECT_LE(reached, text.size());
 }
