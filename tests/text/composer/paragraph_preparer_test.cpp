@@ -142,6 +142,10 @@ TEST(ParagraphPreparer, HelpersNeverChangeTheLayout) {
         const HelperCount count(helpers);
         const AreaRunsReflow with = story.compose();
         EXPECT_TRUE(qv::test::same_layout(with, alone)) << helpers << " helpers";
+        std::printf("%u helpers: prepared taken %llu refused %llu, areas taken %llu\n", helpers,
+                    static_cast<unsigned long long>(prepared_counts().taken.load()),
+                    static_cast<unsigned long long>(prepared_counts().refused.load()),
+                    static_cast<unsigned long long>(prepared_counts().areas_taken.load()));
     }
     {
         // With a paragraph memo shared by the walk and the helpers, twice (the second time
