@@ -189,3 +189,34 @@ TEST(RunListComposer, ContinuesStopsUnchangedAndPauses) {
     EXPECT_EQ(joined, full.areas);
     EXPECT_EQ(tail.overset, full.overset);
 }
+
+TEST(RunListComposer, AnnotatedRunsGetTheirMarks) {
+    auto annotation = std::make_shared<AreaAnnot>();
+    annotation->ruby_on = true;
+    annotation->ruby_text = "ab";
+    annotation->kenten_kind = 3;
+    AreaRun ruby = run("\xE6\xBC\xA2\xE5\xAD\x97");
+    ruby.font.annotation = annotation;
+    const std::vector<AreaRun> runs = {run("xx "), ruby, run(" yy")};
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        AreaAttrs a = area();
+        a.vertical = vertical;
+        const AreaRunsReflow r =
+            reflow_area_runs(runs, {AreaFrame{0, 0, 300, 300}}, {a}, kMeasure, nullptr, {});
+        ASSERT_EQ(r.areas.size(), 1u);
+        const AreaReflow& area_result = r.areas[0].reflow;
+        EXPECT_EQ(area_result.ruby_groups, 1u);
+        EXPECT_EQ(area_result.ruby_characters, 2u);
+        EXPECT_EQ(area_result.kenten_marks, 2u);
+        std::size_t marks = 0;
+        for (const AreaTspan& line : area_result.lines) {
+            for (const AnnotMark& m : line.marks) {
+                EXPECT_GE(m.base_start, 3u);
+                EXPECT_LE(m.base_end, 9u);
+                ++marks;
+            }
+        }
+        EXPECT_EQ(marks, 4u);
+    }
+}
