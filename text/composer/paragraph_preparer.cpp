@@ -227,15 +227,18 @@ const PreparedParagraph* ParagraphPreparer::take_prepared(std::uint64_t begin, s
 }
 
 void ParagraphPreparer::publish_prepared(PreparedParagraph& record) {
-    if (slots_.empty()) return;
-    const auto* first = &slots_.front().result;
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        if (&slots_[i].result == &record) {
-            set_slot_state(i, 2);
+    // The record is a slot's own (handed out by take_prepared); its index says which.
+    const std::uint64_t i = record.paragraph_index;
+    if (i < slots_.size() && &slots_[i].result == &record) {
+        set_slot_state(i, 2);
+        return;
+    }
+    for (std::size_t k = 0; k < slots_.size(); ++k) {
+        if (&slots_[k].result == &record) {
+            set_slot_state(k, 2);
             return;
         }
     }
-    (void)first;
 }
 
 bool ParagraphPreparer::areas_compatible(std::size_t a, std::size_t b) {
