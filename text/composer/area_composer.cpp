@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <deque>
-#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -109,6 +110,24 @@ void add_counters(BreakingCounters& c, const CompositionCounters& d) {
     c.hanging_characters += d[6];
 }
 
+CompositionCounters counter_growth(const CompositionCounters& now,
+                                   const CompositionCounters& before) {
+    CompositionCounters d{};
+    for (std::size_t k = 0; k < d.size(); ++k) d[k] = now[k] - before[k];
+    return d;
+}
+
+// A paragraph's breaking as verification compares it: the lines, the soft-hyphen flag, the
+// consecutive hyphens carried on and what the breaking counted.
+struct Broken {
+    std::vector<ComposedLine> lines;
+    bool soft_hyphen = false;
+    std::int32_t consecutive = 0;
+    CompositionCounters counters{};
+
+    friend bool operator==(const Broken&, const Broken&) = default;
+};
+
 AreaDropCap drop_cap_of(const DropCapRecord& d) {
     AreaDropCap out;
     out.present = d.enabled;
@@ -198,9 +217,9 @@ private:
     bool walk_paragraphs(AreaReflow& result) {
         ParagraphFinder finder(&text_);
         std::int32_t consecutive = 0;
-        std::size_t ps = 0;
-        std::size_t pe = 0;
-        for (std::size_t i = 0; next_paragraph(finder, i, ps, pe); ++i) {
+        for (std::size_t i = 0; finder.paragraph_bounds_through(i); ++i) {
+            const std::size_t ps = finder.start(i);
+            const std::size_t pe = finder.end(i);
             setups_.push_back(paragraph_attrs(attrs_, i));
             const ParaSetup& setup = setups_.back();
             const bool continued_first = i == 0 && attrs_.continued;
@@ -265,12 +284,13 @@ private:
                 exact_.tab_layout_end = nullptr;
             }
 
+            const std::int32_t carried_in = consecutive;  // from the previous paragraph
             std::vector<ComposedLine> lines;
             bool reused = false;
             PreparedParagraph* claimed = nullptr;
             if (prep_) {
                 const bool may_prepare = !continued_first && !tabbed && !frame_grid_ &&
-                                         attrs_.blocks.empty() && consecutive == 0;
+                                         attrs_.blocks.empty() && carried_in == 0;
                 if (!may_prepare && prep_->result) {
                     prep_->result->prepared = false;
                     return false;
@@ -281,26 +301,18 @@ private:
                         prep_->claim ? &claimed : nullptr);
                     if (p && p->prepared) {
                         if (prepared_matches(*p, line_width, first_line_extra, drop, ps)) {
-                            if (prepared_verify_enabled()) {
-                                // The walk's own lines stand; the prepared ones are compared.
-                                const CompositionCounters at_start = counters_of(breaking_);
-                                lines = break_one(i, ps, pe, composable, line_width,
-                                                  first_line_extra, drop, tabbed, consecutive);
-                                PreparedParagraph walk = fill_prepared_paragraph(
-                                    {}, lines, ps, text_, composable, pe, counters_of(breaking_),
-                                    at_start);
-                                walk.carried = static_cast<std::uint32_t>(consecutive);
-                                (void)verify_prepared_paragraph(
-                                    *p, walk, ps, pe, prep_->area_start, prep_->area_index,
-                                    std::string_view(text_).substr(ps, pe - ps));
-                            } else {
-                                for (const PreparedLine& l : p->lines)
-                                    lines.push_back(prepared_to_line(i, ps, l));
-                                soft_hyphens_.back() = p->soft_hyphen;
-                                consecutive = static_cast<std::int32_t>(p->carried);
-                                add_counters(breaking_, p->counters);
-                            }
+                            for (const PreparedLine& l : p->lines)
+                                lines.push_back(prepared_to_line(i, ps, l));
+                            soft_hyphens_.back() = p->soft_hyphen;
+                            consecutive = static_cast<std::int32_t>(p->carried);
+                            add_counters(breaking_, p->counters);
                             reused = true;
+                            if (prepared_verify_enabled()) {
+                                verify_prepared({lines, p->soft_hyphen, consecutive, p->counters},
+                                                compose_again(i, ps, pe, composable, line_width,
+                                                              first_line_extra, drop, tabbed),
+                                                ps, pe);
+                            }
                         } else {
                             prepared_counts().refused.fetch_add(1, std::memory_order_relaxed);
                         }
@@ -312,36 +324,38 @@ private:
             // The memo: only paragraphs whose lines depend on nothing but their text, their
             // setup, the area and the line geometry.
             const bool memo_allowed =
-                memo_ && !tabbed && !frame_grid_ && attrs_.blocks.empty() && consecutive == 0 &&
+                memo_ && !tabbed && !frame_grid_ && attrs_.blocks.empty() && carried_in == 0 &&
                 !drop.enabled && !setup.has_marker() && !kinsoku_customised(setup.kinsoku) &&
                 !touches_no_break_range(walk_, ps, pe) &&
                 !(hooks_ && !hooks_->run_key && !memo_->allow_without_run_keys);
-            if (memo_ && !memo_allowed) {
-                const std::lock_guard<std::mutex> lock(memo_->mutex);
-                ++memo_->skipped;
-            }
-            MemoProbe probe;
+            if (memo_ && !memo_allowed) memo_count_skipped(*memo_);
+            std::optional<MemoQuery> probe;
             if (memo_allowed) {
-                probe = memo_probe(i, ps, pe, setup, line_width, first_line_extra);
+                probe = memo_query(i, ps, pe, setup, line_width, first_line_extra);
                 const bool may_look_up = !reused && !(prep_ && (prep_->result || prep_->claim));
-                if (may_look_up && probe.key && memo_lookup(probe, lines, i, ps, consecutive)) {
+                const CompositionCounters before = counters_of(breaking_);
+                if (may_look_up && probe && memo_lookup(*probe, lines, i, ps, consecutive)) {
                     reused = true;
-                    if (para_memo_verify_enabled()) verify_memo(probe, lines, i, ps, pe, composable,
-                                                                line_width, first_line_extra, drop,
-                                                                tabbed);
+                    if (para_memo_verify_enabled()) {
+                        verify_memo({lines, soft_hyphens_.back(), consecutive,
+                                     counter_growth(counters_of(breaking_), before)},
+                                    compose_again(i, ps, pe, composable, line_width,
+                                                  first_line_extra, drop, tabbed),
+                                    ps, pe);
+                    }
                 }
             }
             if (!reused) {
                 const CompositionCounters at_start = counters_of(breaking_);
                 lines = break_one(i, ps, pe, composable, line_width, first_line_extra, drop, tabbed,
                                   consecutive);
-                if (probe.key) {
+                if (probe) {
                     PreparedParagraph stored = fill_prepared_paragraph(
                         {}, lines, ps, text_, composable, pe, counters_of(breaking_), at_start);
                     stored.carried = static_cast<std::uint32_t>(consecutive);
                     stored.line_width = line_width;
                     stored.first_line_extra = first_line_extra;
-                    memo_store(probe, std::move(stored));
+                    memo_insert(*memo_, std::move(*probe), std::move(stored));
                 }
                 PreparedParagraph* slot = prep_ && prep_->result ? prep_->result : claimed;
                 if (slot) {
@@ -384,29 +398,24 @@ private:
         return true;
     }
 
-    struct MemoProbe {
-        std::optional<std::uint64_t> key;
-        MemoEntry entry;  // the lookup's expectations, and what an insert stores
-    };
-
     std::uint32_t hook_bits() const {
         if (!hooks_) return 32;
         return 32 | 1 | (hooks_->font_at ? 2 : 0) | (hooks_->plain_range ? 4 : 0) |
                (hooks_->same_run ? 8 : 0) | (hooks_->run_key ? 16 : 0);
     }
 
-    // The memo key of paragraph i and what an entry must match; no key when the area is not
-    // memoised (its setup table is full) or the paragraph's run key cannot be had.
-    MemoProbe memo_probe(std::size_t i, std::size_t ps, std::size_t pe, const ParaSetup& setup,
-                         double line_width, double first_line_extra) {
-        MemoProbe p;
+    // The memo query of paragraph i; none when the area is not memoised (the memo's setup table
+    // is full) or the paragraph's run key cannot be had.
+    std::optional<MemoQuery> memo_query(std::size_t i, std::size_t ps, std::size_t pe,
+                                        const ParaSetup& setup, double line_width,
+                                        double first_line_extra) {
         if (!context_known_) {
-            const std::lock_guard<std::mutex> lock(memo_->mutex);
-            context_ = area_setup_index(memo_->contexts, attrs_, frame_);
+            context_ = memo_context(*memo_, attrs_, frame_);
             context_known_ = true;
         }
-        if (context_ == -2) return p;
-        MemoEntry& e = p.entry;
+        if (context_ == -2) return std::nullopt;
+        MemoQuery q;
+        MemoEntry& e = q.entry;
         e.text = text_.substr(ps, pe - ps);
         e.context = context_;
         e.continued_first = i == 0 && attrs_.continued;
@@ -418,102 +427,65 @@ private:
         if (hooks_ && hooks_->run_key) {
             AreaRunKey key;
             if (!hooks_->run_key(hooks_->base_offset + ps, hooks_->base_offset + pe, key))
-                return p;
+                return std::nullopt;
             e.run_key = std::move(key);
         }
-        std::string salt(reinterpret_cast<const char*>(&context_), sizeof context_);
-        salt += static_cast<char>(e.continued_first) + static_cast<char>(e.reaches_end * 2);
-        salt.append(reinterpret_cast<const char*>(&e.hook_bits), sizeof e.hook_bits);
-        salt.append(reinterpret_cast<const char*>(&line_width), sizeof line_width);
-        salt.append(reinterpret_cast<const char*>(&first_line_extra), sizeof first_line_extra);
-        p.key = text_hash(e.text) ^ text_hash(salt);
-        return p;
+        q.key = memo_key(e);
+        return q;
     }
 
-    bool memo_lookup(const MemoProbe& p, std::vector<ComposedLine>& lines, std::size_t i,
+    // The memo's lines for paragraph i, with what the stored breaking carried and counted.
+    bool memo_lookup(const MemoQuery& q, std::vector<ComposedLine>& lines, std::size_t i,
                      std::size_t ps, std::int32_t& consecutive) {
-        const std::lock_guard<std::mutex> lock(memo_->mutex);
-        ++memo_->lookups;
-        MemoStore& store = *memo_->store;
-        const auto it = store.entries.find(*p.key);
-        if (it == store.entries.end()) return false;
-        MemoEntry& e = it->second;
-        const MemoEntry& want = p.entry;
-        if (e.context != want.context || e.continued_first != want.continued_first ||
-            e.reaches_end != want.reaches_end || e.hook_bits != want.hook_bits ||
-            e.text != want.text || !(e.setup == want.setup) ||
-            (hooks_ && e.run_key != want.run_key) || !e.paragraph.prepared ||
-            e.paragraph.drop_cap ||
-            !same_bits(e.paragraph.line_width, want.paragraph.line_width) ||
-            !same_bits(e.paragraph.first_line_extra, want.paragraph.first_line_extra)) {
-            return false;
-        }
-        e.last_use = store.generation;
-        ++memo_->hits;
-        for (const PreparedLine& l : e.paragraph.lines) lines.push_back(prepared_to_line(i, ps, l));
-        soft_hyphens_.back() = e.paragraph.soft_hyphen;
-        consecutive = static_cast<std::int32_t>(e.paragraph.carried);
-        add_counters(breaking_, e.paragraph.counters);
+        const std::optional<PreparedParagraph> p = memo_find(*memo_, q, hooks_ != nullptr);
+        if (!p) return false;
+        for (const PreparedLine& l : p->lines) lines.push_back(prepared_to_line(i, ps, l));
+        soft_hyphens_.back() = p->soft_hyphen;
+        consecutive = static_cast<std::int32_t>(p->carried);
+        add_counters(breaking_, p->counters);
         return true;
     }
 
-    void memo_store(MemoProbe& p, PreparedParagraph stored) {
-        const std::lock_guard<std::mutex> lock(memo_->mutex);
-        MemoStore& store = *memo_->store;
-        if (store.total_bytes + p.entry.text.size() > kParaMemoByteBudget) return;
-        MemoEntry& e = p.entry;
-        e.paragraph = std::move(stored);
-        e.last_use = store.generation;
-        e.bytes = e.text.size();
-        auto [it, added] = store.entries.try_emplace(*p.key);
-        if (!added) store.total_bytes -= it->second.bytes;
-        store.total_bytes += e.bytes;
-        it->second = std::move(e);
-        ++memo_->inserts;
-        memo_->entries_snapshot = store.entries.size();
-        memo_->bytes_snapshot = store.total_bytes;
-    }
-
-    // Composes a memoised paragraph anyway and reports when the memo's lines differ.
-    void verify_memo(const MemoProbe& p, const std::vector<ComposedLine>& memo_lines,
-                     std::size_t i, std::size_t ps, std::size_t pe, std::size_t composable,
-                     double line_width, double first_line_extra, const DropCapRecord& drop,
-                     bool tabbed) {
-        std::int32_t consecutive = 0;
+    // The paragraph composed anyway, to compare with what the memo or the preparer gave; the
+    // walk's counters and flags stay as they were.
+    Broken compose_again(std::size_t i, std::size_t ps, std::size_t pe, std::size_t composable,
+                         double line_width, double first_line_extra, const DropCapRecord& drop,
+                         bool tabbed) {
+        std::int32_t consecutive = 0;  // reuse happens only with nothing carried in
         const BreakingCounters kept = breaking_;
-        const std::vector<ComposedLine> walked = break_one(i, ps, pe, composable, line_width,
-                                                           first_line_extra, drop, tabbed,
-                                                           consecutive);
+        const bool soft_kept = soft_hyphens_.back();
+        const CompositionCounters before = counters_of(breaking_);
+        Broken b;
+        b.lines = break_one(i, ps, pe, composable, line_width, first_line_extra, drop, tabbed,
+                            consecutive);
+        b.soft_hyphen = soft_hyphens_.back();
+        b.consecutive = consecutive;
+        b.counters = counter_growth(counters_of(breaking_), before);
         breaking_ = kept;
-        const std::lock_guard<std::mutex> lock(memo_->mutex);
-        ++memo_->verified;
-        if (walked == memo_lines) return;
-        ++memo_->mismatched;
-        const std::uint64_t base = hooks_ ? hooks_->base_offset : 0;
-        std::fprintf(stderr,
-                     "para-memo-verify: paragraph [%zu,%zu) of the story, the memo's lines (%zu) "
-                     "differ from the walk's (%zu) \"%.*s\"\n",
-                     static_cast<std::size_t>(base + ps), static_cast<std::size_t>(base + pe),
-                     memo_lines.size(), walked.size(),
-                     static_cast<int>(std::min<std::size_t>(60, p.entry.text.size())),
-                     p.entry.text.c_str());
+        soft_hyphens_.back() = soft_kept;
+        return b;
     }
 
-    // Paragraph i of the area text. Unlike the finder, an empty text is one empty paragraph
-    // and a final line feed opens an empty last one: each gets its line.
-    bool next_paragraph(ParagraphFinder& finder, std::size_t i, std::size_t& ps,
-                        std::size_t& pe) const {
-        const std::size_t previous_end = pe;
-        if (finder.paragraph_bounds_through(i)) {
-            ps = finder.start(i);
-            pe = finder.end(i);
-            return true;
-        }
-        const bool opens_last = i == 0 ? text_.empty()
-                                       : previous_end + 1 == text_.size() && text_.back() == '\n';
-        if (!opens_last) return false;
-        ps = pe = text_.size();
-        return true;
+    void verify_memo(const Broken& memo, const Broken& walked, std::size_t ps, std::size_t pe) {
+        const bool differed = !(walked == memo);
+        memo_count_verified(*memo_, differed);
+        if (!differed) return;
+        const std::uint64_t base = hooks_ ? hooks_->base_offset : 0;
+        const std::string line =
+            memo_verify_line(base + ps, base + pe, memo.lines.size(), walked.lines.size(),
+                             std::string_view(text_).substr(ps, pe - ps));
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
+
+    void verify_prepared(const Broken& prepared, const Broken& walked, std::size_t ps,
+                         std::size_t pe) {
+        prepared_counts().verified.fetch_add(1, std::memory_order_relaxed);
+        if (walked == prepared) return;
+        prepared_counts().differed.fetch_add(1, std::memory_order_relaxed);
+        const std::string line = prepared_verify_line(
+            prep_->area_start + ps, prep_->area_start + pe, prep_->area_index,
+            prepared.lines.size(), walked.lines.size(), std::string_view(text_).substr(ps, pe - ps));
+        std::fwrite(line.data(), 1, line.size(), stderr);
     }
 
     std::vector<ComposedLine> break_one(std::size_t i, std::size_t ps, std::size_t pe,
@@ -637,6 +609,14 @@ private:
             overflow = c.overflow_offset;
         };
         result.vertical_justification = justify_wrapped_area(again, attrs_, box_);
+        if (prep_) {
+            // Lines beside obstacles depend on where the bottom lies in ways the baselines do
+            // not tell: the result holds for this bottom only.
+            const double bottom = c.bottom;
+            prep_->fit_low = std::max(prep_->fit_low, bottom);
+            prep_->fit_high =
+                std::min(prep_->fit_high, std::nextafter(bottom, std::numeric_limits<double>::infinity()));
+        }
 
         setups_.assign(c.setups.begin(), c.setups.end());
         drops_ = c.drop_caps;
@@ -675,10 +655,10 @@ private:
         k.hanging_characters = breaking_.hanging_characters;
         k.baseline_grid_snaps = placer_.counters.baseline_grid_snaps;
         k.frame_grid_snaps = placer_.counters.frame_grid_snaps;
-        k.piece_cache_hits = profile_.range_cache_hits;
-        k.piece_cache_misses = profile_.range_cache_misses;
-        k.breaker_nodes = breaking_.breaker_nodes;
-        k.breaker_largest_active = profile_.breaker_largest_active;
+        result.cost.piece_cache_hits = profile_.range_cache_hits;
+        result.cost.piece_cache_misses = profile_.range_cache_misses;
+        result.cost.breaker_nodes = breaking_.breaker_nodes;
+        result.cost.breaker_largest_active = profile_.breaker_largest_active;
 
         std::vector<OutputParagraph> paragraphs(setups_.size());
         for (std::size_t i = 0; i < setups_.size(); ++i) {
@@ -694,6 +674,7 @@ private:
         out.measure = &measure_;
         out.paragraphs = &paragraphs;
         out.content_left = box_.left;
+        out.space_width = measure_ ? measure_(" ", attrs_.font) : 0;
         out.range_width = [this](std::size_t s, std::size_t e) {
             return measure_area_range(ctx_, s, e);
         };
@@ -710,7 +691,7 @@ private:
             AreaTspan line;
             line.x = box_.left + first.indent_left + first.indent_first;
             line.y = box_.top + first_baseline - attrs_.baseline_shift;
-            line.line_font_size = attrs_.font.size;
+            line.line_font_size = line.font_size = attrs_.font.size;
             line.line_height = attrs_.leading;
             result.lines.push_back(std::move(line));
             result.placeholder = true;
@@ -754,6 +735,14 @@ private:
 
 std::uint64_t refused_prepared_paragraphs() {
     return prepared_counts().refused.load(std::memory_order_relaxed);
+}
+
+std::uint64_t verified_prepared_paragraphs() {
+    return prepared_counts().verified.load(std::memory_order_relaxed);
+}
+
+std::uint64_t differing_prepared_paragraphs() {
+    return prepared_counts().differed.load(std::memory_order_relaxed);
 }
 
 AreaReflow reflow_area_horizontal(const std::string& text, const AreaFrame& frame,

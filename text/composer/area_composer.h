@@ -23,5 +23,8 @@ namespace svgscene {
 // How many prepared paragraphs this process refused because they were broken for another
 // line width, first-line extra or drop cap.
 [[nodiscard]] std::uint64_t refused_prepared_paragraphs();
+// Under OVRA_PREPARED_VERIFY: prepared paragraphs composed again, and those whose lines differed.
+[[nodiscard]] std::uint64_t verified_prepared_paragraphs();
+[[nodiscard]] std::uint64_t differing_prepared_paragraphs();
 
 }  // namespace svgscene

@@ -365,6 +365,7 @@ struct AreaReflow {
     std::vector<AreaDropCap> drop_caps;
     AreaVerticalJustification vertical_justification;
     AreaComposeCounters counters;
+    AreaComposeCost cost;
 
     friend bool operator==(const AreaReflow&, const AreaReflow&) = default;
 };

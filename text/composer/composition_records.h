@@ -41,14 +41,20 @@ struct AreaComposeCounters {
     std::uint64_t auto_tcy_groups = 0;       // vertical: automatic tate-chu-yoko groups
     std::uint64_t compressed_tcy_groups = 0; // vertical: groups squeezed into their cell
     std::uint64_t grid_fitted_glyphs = 0;    // vertical: upright glyphs advanced by the cell
-    // The cost of breaking: piece-width cache answers, the total-fit breaker's nodes and its
-    // largest set of active nodes.
+
+    friend bool operator==(const AreaComposeCounters&, const AreaComposeCounters&) = default;
+};
+
+// What composing an area cost: piece-width cache answers, the total-fit breaker's nodes and its
+// largest set of active nodes. A cost is no part of what was composed: an area taken from the
+// memo equals the one composed afresh, so costs never make two results differ.
+struct AreaComposeCost {
     std::uint64_t piece_cache_hits = 0;
     std::uint64_t piece_cache_misses = 0;
     std::uint64_t breaker_nodes = 0;
     std::uint64_t breaker_largest_active = 0;
 
-    friend bool operator==(const AreaComposeCounters&, const AreaComposeCounters&) = default;
+    friend bool operator==(const AreaComposeCost&, const AreaComposeCost&) { return true; }
 };
 
 // How the area's vertical justification went.

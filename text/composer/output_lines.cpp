@@ -87,8 +87,7 @@ void justify(const OutputContext& ctx, const ComposedLine& line, const ParaSetup
         a.glyph_scaling_max == a.glyph_scaling_desired) {
         return;
     }
-    const double space_width =
-        ctx.measure && *ctx.measure ? (*ctx.measure)(" ", ctx.attrs->font) : 0;
+    const double space_width = ctx.space_width;
     const auto s = static_cast<double>(n.spaces);
     const auto c = static_cast<double>(n.characters);
     double dw = 0;
@@ -306,7 +305,7 @@ void build_output_lines(const OutputContext& ctx, const std::vector<ComposedLine
         out.text_start = line.start;
         out.next_start = line.next_start;
         out.text_end = text_end;
-        out.line_font_size = line.font_size;
+        out.line_font_size = line.font_size;  // its own "font-size" is a drop cap's only
         out.line_height = line.leading;
 
         if (per_character && !out.text.empty()) place_characters(ctx, line, a, out, result);

@@ -29,6 +29,7 @@ struct OutputContext {
     const AreaMeasureFn* measure = nullptr;
     const std::vector<OutputParagraph>* paragraphs = nullptr;
     double content_left = 0;  // where tab positions count from
+    double space_width = 0;   // " " in the base font
     // The width of [start, end) of the area text and the hyphen drawn at an offset.
     std::function<double(std::size_t, std::size_t)> range_width;
     std::function<double(std::size_t)> hyphen_width_at;

@@ -69,6 +69,31 @@ struct AreaParaMemo {
     std::uint64_t mismatched = 0;
 };
 
+// A paragraph as the memo files it: the key and what a stored entry must match (its
+// `paragraph` holds the line width and first-line extra asked for).
+struct MemoQuery {
+    std::uint64_t key = 0;
+    MemoEntry entry;
+};
+
+// The key of an entry: its text hashed, mixed with its area setup, flags, hook bits and line
+// geometry.
+[[nodiscard]] std::uint64_t memo_key(const MemoEntry& entry);
+// The index of the area's setup in the memo's table; -2 when the table is full.
+[[nodiscard]] std::int32_t memo_context(AreaParaMemo& memo, const AreaAttrs& attrs,
+                                        const AreaFrame& frame);
+// A paragraph the memo may not serve.
+void memo_count_skipped(AreaParaMemo& memo);
+// The stored paragraph matching the query member for member (run keys only when asked), stamped
+// with the current generation. Counts the lookup and the hit.
+[[nodiscard]] std::optional<PreparedParagraph> memo_find(AreaParaMemo& memo,
+                                                         const MemoQuery& query,
+                                                         bool compare_run_keys);
+// Files the paragraph under the query unless the byte budget would be passed.
+void memo_insert(AreaParaMemo& memo, MemoQuery query, PreparedParagraph paragraph);
+// A memoised paragraph composed again: counted, and counted again when it differed.
+void memo_count_verified(AreaParaMemo& memo, bool differed);
+
 // Once per area-text rewrite: the next generation; entries not used during the previous one go.
 void memo_sweep(AreaParaMemo& memo);
 // A new empty store (the old entries destroyed) and zero snapshots.

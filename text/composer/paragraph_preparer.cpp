@@ -79,6 +79,24 @@ bool holds_tab(std::string_view text) {
            text.find("\xEF\xB7\x95") != std::string_view::npos;     // U+FDD5
 }
 
+// The empty lists a preparer over nothing points at.
+const std::vector<AreaRun>& no_runs() {
+    static const std::vector<AreaRun> none;
+    return none;
+}
+const std::vector<AreaFrame>& no_frames() {
+    static const std::vector<AreaFrame> none;
+    return none;
+}
+const std::vector<AreaAttrs>& no_attrs() {
+    static const std::vector<AreaAttrs> none;
+    return none;
+}
+const AreaMeasureFn& no_measure() {
+    static const AreaMeasureFn none;
+    return none;
+}
+
 }  // namespace
 
 ParagraphPreparer::ParagraphPreparer(std::string text, std::vector<std::uint64_t> run_starts,
@@ -138,6 +156,9 @@ ParagraphPreparer::ParagraphPreparer(std::string text, std::vector<std::uint64_t
     helper_stop_positions_.assign(reserved, kNone);
     start_helpers(reserved);
 }
+
+ParagraphPreparer::ParagraphPreparer() : ParagraphPreparer({}, {0}, no_runs(), false, no_measure(),
+                                                         no_frames(), no_attrs(), 0, 0, 0, nullptr) {}
 
 void ParagraphPreparer::start_helpers(std::uint32_t reserved) {
     helpers_reserved_ = reserved;

@@ -109,6 +109,11 @@ public:
     // The measurements the composer will ask for paragraph `p`, as pieces.
     void collect_requests(const Paragraph& p, std::vector<AreaMeasurePiece>& out) const;
 
+protected:
+    // A preparer over nothing, with no helpers: the base of stand-ins that answer the two
+    // take-over operations themselves.
+    ParagraphPreparer();
+
 private:
     friend void paragraph_prep_worker(ParagraphPreparer& preparer, std::size_t helper,
                                       std::uint32_t helper_count);

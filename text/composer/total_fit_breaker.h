@@ -55,6 +55,7 @@ enum class TotalFitDecline : std::uint8_t {
     no_lines,
 };
 
+// Breaks the paragraph into `out`; the result's success flag is set with at least one line.
 TotalFitDecline compose_paragraph_total_fit(BreakResult& out,
                                             const std::vector<BreakCandidate>& candidates,
                                             const ComposerSetup& setup);
@@ -67,8 +68,10 @@ struct LineJudgement {
 };
 [[nodiscard]] LineJudgement judge_line(const ComposerSetup& setup, double u, double w,
                                        std::size_t spaces, std::size_t chars, bool exempt);
-// Demerits of a feasible line with ratio r after a line of fitness class `previous_class`.
+// 0 tight (ratio below -0.5), 1 decent, 2 loose (up to 1), 3 very loose.
 [[nodiscard]] int fitness_class(double ratio);
+// Demerits of a feasible line with ratio `ratio` after a line of fitness class
+// `previous_class`; a flagged line after `consecutive_flagged_before` flagged ones costs more.
 [[nodiscard]] double line_demerits(const ComposerSetup& setup, double ratio, bool flagged,
                                    std::int32_t consecutive_flagged_before, int previous_class);
 

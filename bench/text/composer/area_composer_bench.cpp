@@ -87,7 +87,7 @@ struct Chain {
     }
 
     // Composes the whole text column after column; returns the lines placed.
-    std::size_t compose(AreaComposeCounters& total, std::size_t& areas) {
+    std::size_t compose(AreaComposeCost& total, std::uint64_t& declined, std::size_t& areas) {
         std::size_t offset = 0;
         std::size_t lines = 0;
         std::uint64_t paragraph = 0;
@@ -99,11 +99,11 @@ struct Chain {
                                                         nullptr, nullptr, nullptr);
             ++areas;
             lines += r.lines.size();
-            total.piece_cache_hits += r.counters.piece_cache_hits;
-            total.breaker_nodes += r.counters.breaker_nodes;
+            total.piece_cache_hits += r.cost.piece_cache_hits;
+            total.breaker_nodes += r.cost.breaker_nodes;
             total.breaker_largest_active =
-                std::max(total.breaker_largest_active, r.counters.breaker_largest_active);
-            total.declined_paragraphs += r.counters.declined_paragraphs;
+                std::max(total.breaker_largest_active, r.cost.breaker_largest_active);
+            declined += r.counters.declined_paragraphs;
             if (!r.overflowed || r.overflow_offset == 0) break;
             paragraph += static_cast<std::uint64_t>(
                 std::count(text.begin() + static_cast<std::ptrdiff_t>(offset),
@@ -118,17 +118,18 @@ struct Chain {
 void run(benchmark::State& state, const std::string& text, double width, double height,
          bool paragraph_composer, bool optical) {
     Chain chain(text, width, height, paragraph_composer, optical);
-    AreaComposeCounters total;
+    AreaComposeCost total;
+    std::uint64_t declined = 0;
     std::size_t lines = 0;
     std::size_t areas = 0;
-    for (auto _ : state) lines += chain.compose(total, areas);
+    for (auto _ : state) lines += chain.compose(total, declined, areas);
     state.counters["lines/s"] =
         benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
     state.counters["areas"] = static_cast<double>(areas);
     state.counters["piece_cache_hits"] = static_cast<double>(total.piece_cache_hits);
     state.counters["breaker_nodes"] = static_cast<double>(total.breaker_nodes);
     state.counters["largest_active"] = static_cast<double>(total.breaker_largest_active);
-    state.counters["declined"] = static_cast<double>(total.declined_paragraphs);
+    state.counters["declined"] = static_cast<double>(declined);
     state.SetLabel(chain.hyphenating ? "hyphenation patterns" : "no hyphenation patterns");
 }
 

@@ -1,5 +1,5 @@
 // Every story of the real documents composed area by area over its frame chain's columns with
-// the text engine's measure: a stand-in for the story layout driver that turns a story into
+// the text engine's measure (each area once more, twice, with a paragraph memo): a stand-in for the story layout driver that turns a story into
 // run lists (flattened, resolved, with area fonts, paragraph overrides and list markers) and
 // hands each column the text left by the one before. Every story composes, each line starts
 // where the one before said the next would, every offset stays inside the text, and an
@@ -27,7 +27,14 @@ struct Tally {
     std::size_t areas = 0;
     std::size_t lines = 0;
     std::size_t overflowed = 0;
+    std::size_t vertical = 0;
+    std::uint64_t memo_hits = 0;
+    std::uint64_t composed = 0;  // by the total-fit breaker
+    std::uint64_t declined = 0;
 };
+
+// One memo for the whole run, as a story layout keeps one.
+AreaParaMemo memo_;
 
 // The lines of one area against the area text they came from.
 void check_area(const std::string& text, const AreaReflow& r, const std::string& where) {
@@ -95,9 +102,23 @@ void compose_story(idml::DocModel& model, const idml::StoryModel& story, const s
                                      : reflow_area_horizontal(rest, frame, attrs, measure, h,
                                                               nullptr, nullptr);
             const std::string where = chain.self + " area " + std::to_string(area);
-            if (!attrs.vertical) check_area(rest, r, where);
+            check_area(rest, r, where);
+            if (!attrs.vertical) {
+                // Composed twice with one memo: the second time from the memo, and equal.
+                const std::uint64_t hits = memo_.hits;
+                for (int pass = 0; pass < 2; ++pass) {
+                    hooks.rebase(offset);
+                    const AreaReflow again =
+                        reflow_area_horizontal(rest, frame, attrs, measure, h, nullptr, &memo_);
+                    EXPECT_EQ(again, r) << where << " pass " << pass;
+                }
+                tally.memo_hits += memo_.hits - hits;
+            }
             ++tally.areas;
+            tally.vertical += attrs.vertical ? 1 : 0;
             tally.lines += r.lines.size();
+            tally.composed += r.counters.composed_paragraphs;
+            tally.declined += r.counters.declined_paragraphs;
             ++area;
             if (!r.overflowed) break;
             ++tally.overflowed;
@@ -122,8 +143,13 @@ TEST(AreaComposerReal, EveryStoryComposesOverItsColumns) {
     if (!found) GTEST_SKIP() << "no real documents here";
     EXPECT_GT(tally.stories, 0u);
     EXPECT_GT(tally.lines, tally.areas);
-    std::printf("stories %zu, areas %zu, lines %zu, overflowing areas %zu\n", tally.stories,
-                tally.areas, tally.lines, tally.overflowed);
+    EXPECT_GT(tally.memo_hits, 0u);
+    std::printf("stories %zu, areas %zu (%zu vertical), lines %zu, overflowing areas %zu, "
+                "memo hits %llu, paragraphs composed %llu and declined %llu by total fit\n",
+                tally.stories, tally.areas, tally.vertical, tally.lines, tally.overflowed,
+                static_cast<unsigned long long>(tally.memo_hits),
+                static_cast<unsigned long long>(tally.composed),
+                static_cast<unsigned long long>(tally.declined));
 }
 
 }  // namespace svgscene

@@ -1,10 +1,8 @@
 #pragma once
-// Sets the process's compose helper count for a scope and puts the earlier count back; and the
-// comparison of two run-list compositions that helpers must not change.
+// Sets the process's compose helper count for a scope and puts the earlier count back.
 
 #include <cstdint>
 
-#include "text/composer/area_types.h"
 #include "text/composer/compose_helpers.h"
 
 namespace qv::test {
@@ -21,18 +19,5 @@ public:
 private:
     std::uint32_t before_;
 };
-
-// Member-wise equal, but for what breaking cost (piece-cache answers, breaker nodes and the
-// largest active set): a paragraph taken over from a helper or the memo costs the walk nothing.
-inline bool same_layout(svgscene::AreaRunsReflow a, svgscene::AreaRunsReflow b) {
-    for (auto* r : {&a, &b}) {
-        for (auto& area : r->areas) {
-            auto& c = area.reflow.counters;
-            c.piece_cache_hits = c.piece_cache_misses = 0;
-            c.breaker_nodes = c.breaker_largest_active = 0;
-        }
-    }
-    return a == b;
-}
 
 }  // namespace qv::test

@@ -28,6 +28,7 @@ struct Fixture {
         ctx.attrs = &attrs;
         ctx.measure = &kMeasure;
         ctx.paragraphs = &paragraphs;
+        ctx.space_width = 4;
         ctx.range_width = [this](std::size_t s, std::size_t e) {
             return 4.0 * static_cast<double>(std::min(e, text.size()) - s);
         };

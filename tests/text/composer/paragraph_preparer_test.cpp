@@ -141,7 +141,7 @@ TEST(ParagraphPreparer, HelpersNeverChangeTheLayout) {
     for (const std::uint32_t helpers : {2u, 8u}) {
         const HelperCount count(helpers);
         const AreaRunsReflow with = story.compose();
-        EXPECT_TRUE(qv::test::same_layout(with, alone)) << helpers << " helpers";
+        EXPECT_TRUE(with == alone) << helpers << " helpers";
         std::printf("%u helpers: prepared taken %llu refused %llu, areas taken %llu\n", helpers,
                     static_cast<unsigned long long>(prepared_counts().taken.load()),
                     static_cast<unsigned long long>(prepared_counts().refused.load()),
@@ -153,9 +153,9 @@ TEST(ParagraphPreparer, HelpersNeverChangeTheLayout) {
         const HelperCount count(8);
         auto memo = std::make_shared<AreaParaMemo>();
         const ThreadParaMemoScope scope(memo);
-        EXPECT_TRUE(qv::test::same_layout(story.compose(), alone));
+        EXPECT_TRUE(story.compose() == alone);
         memo_sweep(*memo);
-        EXPECT_TRUE(qv::test::same_layout(story.compose(), alone));
+        EXPECT_TRUE(story.compose() == alone);
     }
     EXPECT_EQ(prep_helpers_in_use().load(), 0) << "every reservation given back";
 }
@@ -231,8 +231,8 @@ TEST(ParagraphPreparer, ReservationsAndConcurrentCompositions) {
     std::thread t([&] { b = other.compose(); });
     a = story.compose();
     t.join();
-    EXPECT_TRUE(qv::test::same_layout(a, a0));
-    EXPECT_TRUE(qv::test::same_layout(b, b0));
+    EXPECT_TRUE(a == a0);
+    EXPECT_TRUE(b == b0);
 }
 
 TEST(ParagraphPreparer, StopReturnsWhileOtherCompositionsRun) {
@@ -260,7 +260,7 @@ TEST(ParagraphPreparer, MeasureFailingOnHelpersKeepsTheLines) {
         return kMeasure(text, font);
     };
     const HelperCount count(2);
-    EXPECT_TRUE(qv::test::same_layout(story.compose(nullptr, failing), alone));
+    EXPECT_TRUE(story.compose(nullptr, failing) == alone);
 }
 
 TEST(ParagraphPreparer, PausedAndContinuedEqualsUninterrupted) {
@@ -282,7 +282,7 @@ TEST(ParagraphPreparer, PausedAndContinuedEqualsUninterrupted) {
     AreaRunsReflow joined = full;
     joined.areas = head.areas;
     joined.areas.insert(joined.areas.end(), tail.areas.begin(), tail.areas.end());
-    EXPECT_TRUE(qv::test::same_layout(joined, full));
+    EXPECT_TRUE(joined == full);
     EXPECT_EQ(tail.overset, full.overset);
 }
 

@@ -146,7 +146,7 @@ TEST(RunListReal, RepeatedRealParagraphsComposeAlikeWithHelpers) {
     ASSERT_GT(alone.text.size(), 200'000u);
     const HelperCount eight(8);
     const AreaRunsReflow with = reflow_area_runs(story, frames, all, measure, nullptr, {});
-    EXPECT_TRUE(qv::test::same_layout(with, alone));
+    EXPECT_TRUE(with == alone);
     std::size_t used = 0;
     for (const auto& a : alone.areas) used += std::min(a.available, a.reflow.overflow_offset) > 0;
     EXPECT_GT(used, 20u);
