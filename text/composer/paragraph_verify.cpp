@@ -24,11 +24,6 @@ PreparedCounts& prepared_counts() {
     return counts;
 }
 
-bool prepared_paragraphs_agree(const PreparedParagraph& earlier, const PreparedParagraph& walk) {
-    return earlier.lines == walk.lines && earlier.soft_hyphen == walk.soft_hyphen &&
-           earlier.carried == walk.carried && earlier.counters == walk.counters;
-}
-
 std::string prepared_verify_line(std::uint64_t begin, std::uint64_t end, std::size_t area_index,
                                  std::size_t helper_lines, std::size_t walk_lines,
                                  std::string_view text) {
@@ -50,20 +45,6 @@ std::string memo_verify_line(std::uint64_t begin, std::uint64_t end, std::size_t
                                 static_cast<std::size_t>(begin), static_cast<std::size_t>(end),
                                 memo_lines, walk_lines);
     return finish_line(head, n, text);
-}
-
-bool verify_prepared_paragraph(const PreparedParagraph& prepared, const PreparedParagraph& walk,
-                               std::uint64_t begin, std::uint64_t end, std::uint64_t area_start,
-                               std::size_t area_index, std::string_view paragraph_text) {
-    PreparedCounts& counts = prepared_counts();
-    counts.verified.fetch_add(1, std::memory_order_relaxed);
-    if (prepared_paragraphs_agree(prepared, walk)) return true;
-    counts.differed.fetch_add(1, std::memory_order_relaxed);
-    const std::string line =
-        prepared_verify_line(begin + area_start, end + area_start, area_index,
-                             prepared.lines.size(), walk.lines.size(), paragraph_text);
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    return false;
 }
 
 }  // namespace svgscene

@@ -1,7 +1,7 @@
 #pragma once
 // Checking a paragraph taken over from the paragraph preparer (OVRA_PREPARED_VERIFY) or from the
 // paragraph memo (OVRA_PARA_MEMO_VERIFY) against the walk's own composition of it: the
-// comparison, the process-wide counts of prepared paragraphs, and the lines on standard error.
+// process-wide counts of prepared paragraphs and the lines written on standard error.
 
 #include <atomic>
 #include <cstddef>
@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "text/composer/prepared_paragraph.h"
 
 namespace svgscene {
 
@@ -23,11 +22,6 @@ struct PreparedCounts {
 };
 [[nodiscard]] PreparedCounts& prepared_counts();
 
-// The two compositions of one paragraph agree: line count, soft-hyphen flag, consecutive
-// hyphens, the seven counter growths and every line's offsets, words and flags.
-[[nodiscard]] bool prepared_paragraphs_agree(const PreparedParagraph& earlier,
-                                             const PreparedParagraph& walk);
-
 // The "prepared-verify:" line of a prepared paragraph [begin, end) (story offsets) of area
 // `area_index` whose lines differ from the walk's; `text` is the paragraph's text.
 [[nodiscard]] std::string prepared_verify_line(std::uint64_t begin, std::uint64_t end,
@@ -37,12 +31,5 @@ struct PreparedCounts {
 [[nodiscard]] std::string memo_verify_line(std::uint64_t begin, std::uint64_t end,
                                            std::size_t memo_lines, std::size_t walk_lines,
                                            std::string_view text);
-
-// Counts a verified prepared paragraph and, when it differs from the walk's composition, counts
-// that too and writes the line. `begin` and `end` are area-text offsets; `area_start` moves them
-// into the story. Answers whether they agreed.
-bool verify_prepared_paragraph(const PreparedParagraph& prepared, const PreparedParagraph& walk,
-                               std::uint64_t begin, std::uint64_t end, std::uint64_t area_start,
-                               std::size_t area_index, std::string_view paragraph_text);
 
 }  // namespace svgscene

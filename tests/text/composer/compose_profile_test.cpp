@@ -90,23 +90,7 @@ TEST(ComposeSwitches, ProfileLineWrittenOnlyWhenOn) {
     }
 }
 
-TEST(PreparedVerify, ComparesAndQuotesSixtyBytes) {
-    svgscene::PreparedParagraph a;
-    a.prepared = true;
-    a.lines.resize(2);
-    a.lines[1].start = 10;
-    svgscene::PreparedParagraph b = a;
-    EXPECT_TRUE(svgscene::prepared_paragraphs_agree(a, b));
-    for (int field = 0; field < 4; ++field) {
-        svgscene::PreparedParagraph c = a;
-        switch (field) {
-            case 0: c.lines[1].hyphenated = true; break;
-            case 1: c.soft_hyphen = true; break;
-            case 2: c.carried = 1; break;
-            default: c.counters[6] = 1; break;
-        }
-        EXPECT_FALSE(svgscene::prepared_paragraphs_agree(a, c)) << field;
-    }
+TEST(PreparedVerify, LinesQuoteSixtyBytes) {
     const std::string text(100, 'x');
     EXPECT_EQ(svgscene::prepared_verify_line(110, 210, 3, 2, 3, text),
               "prepared-verify: paragraph [110,210) broken in cell 3, helper's lines (2) differ "
@@ -115,18 +99,6 @@ TEST(PreparedVerify, ComparesAndQuotesSixtyBytes) {
               "para-memo-verify: paragraph [0,4) of the story, the memo's lines (1) differ from "
               "the walk's (2) \"abcd\"\n");
 
-    auto& counts = svgscene::prepared_counts();
-    const auto verified = counts.verified.load();
-    const auto differed = counts.differed.load();
-    testing::internal::CaptureStderr();
-    b.lines.pop_back();
-    EXPECT_FALSE(svgscene::verify_prepared_paragraph(a, b, 5, 9, 100, 2, "text"));
-    EXPECT_TRUE(svgscene::verify_prepared_paragraph(a, a, 5, 9, 100, 2, "text"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "prepared-verify: paragraph [105,109) broken in cell 2, helper's lines (2) differ "
-              "from the walk's (1) \"text\"\n");
-    EXPECT_EQ(counts.verified.load(), verified + 2);
-    EXPECT_EQ(counts.differed.load(), differed + 1);
 }
 
 TEST(ComposeSwitches, TheAreaComposerWritesOneProfileLinePerParagraph) {
