@@ -594,28 +594,25 @@ private:
         c.measure_fn = &measure_;
         c.default_hyphen_width = default_hyphen_;
         compose_wrapped_area(c, 0, 0, 0);
-        WrapRecomposition again;
-        again.compose = [&c](double shift, double line_extra, double paragraph_extra) {
-            compose_wrapped_area(c, shift, line_extra, paragraph_extra);
-        };
-        again.lines = &c.lines;
+        // The wrap record keeps its overflow offset as a size_t: justification reads a copy
+        // kept current after every composition.
         std::uint64_t overflow = c.overflow_offset;
-        again.overflow_offset = &overflow;
-        again.first_baseline = &c.first_baseline;
-        // The overflow offset is read through a copy kept current after each composition.
-        const auto compose = again.compose;
-        again.compose = [&](double s, double e, double q) {
-            compose(s, e, q);
+        WrapRecomposition again;
+        again.compose = [&c, &overflow](double shift, double line_extra, double paragraph_extra) {
+            compose_wrapped_area(c, shift, line_extra, paragraph_extra);
             overflow = c.overflow_offset;
         };
+        again.lines = &c.lines;
+        again.overflow_offset = &overflow;
+        again.first_baseline = &c.first_baseline;
         result.vertical_justification = justify_wrapped_area(again, attrs_, box_);
         if (prep_) {
             // Lines beside obstacles depend on where the bottom lies in ways the baselines do
             // not tell: the result holds for this bottom only.
             const double bottom = c.bottom;
             prep_->fit_low = std::max(prep_->fit_low, bottom);
-            prep_->fit_high =
-                std::min(prep_->fit_high, std::nextafter(bottom, std::numeric_limits<double>::infinity()));
+            prep_->fit_high = std::min(
+                prep_->fit_high, std::nextafter(bottom, std::numeric_limits<double>::infinity()));
         }
 
         setups_.assign(c.setups.begin(), c.setups.end());
