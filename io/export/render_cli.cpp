@@ -17,6 +17,7 @@
 #include "io/export/render_link_probe.h"
 #include "platform/file_probe.h"
 #include "svgscene/core/xml_reader.h"
+#include "text/composer/compose_helpers.h"
 
 namespace qv::render_cli {
 namespace {
@@ -77,6 +78,9 @@ int render(const Arguments& args, LoadedDocument& doc) {
     if (!(page.w > 0) || !(page.h > 0)) return log("page " + page_no + " has a non-positive size");
 
     install_colour_hooks();
+    // Until the document-model host sets it up, the render takes its helper count from the
+    // environment and the machine itself.
+    svgscene::set_compose_helper_count_from_environment();
     const RenderProjection projection = project_for_render(*doc.model, shared_link_probe());
     if (!projection.ok) return log("page " + page_no + " did not render: " + projection.error);
     const svgscene::Document scene = svgscene::parse_document(projection.svg);

@@ -4,20 +4,24 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <cstdio>
 #include <deque>
 #include <optional>
+#include <string_view>
 
 #include "text/composer/area_value_checks.h"
 #include "text/composer/break_candidates.h"
+#include "text/composer/compose_profile.h"
 #include "text/composer/character_classes.h"
 #include "text/composer/composer_switches.h"
 #include "text/composer/fit_tests.h"
 #include "text/composer/line_placement.h"
 #include "text/composer/output_lines.h"
 #include "text/composer/paragraph_breaking.h"
+#include "text/composer/paragraph_verify.h"
 #include "text/composer/piece_widths.h"
 #include "text/composer/range_measure.h"
 #include "text/composer/tab_segments.h"
@@ -27,9 +31,30 @@ namespace svgscene {
 
 namespace {
 
-std::atomic<std::uint64_t> g_prepared_refused{0};
-std::atomic<std::uint64_t> g_prepared_verified{0};
-std::atomic<std::uint64_t> g_prepared_differed{0};
+
+// Publishes a paragraph the walk claimed from the preparer once: when filled, or, on any other
+// way out (an exception while breaking it), marked not prepared.
+class ClaimRelease {
+public:
+    ClaimRelease(ParagraphPreparer* preparer, PreparedParagraph* claimed)
+        : preparer_(preparer), claimed_(claimed) {}
+    ~ClaimRelease() {
+        if (!preparer_ || !claimed_) return;
+        claimed_->prepared = false;
+        preparer_->publish_prepared(*claimed_);
+    }
+    ClaimRelease(const ClaimRelease&) = delete;
+    ClaimRelease& operator=(const ClaimRelease&) = delete;
+    void publish() const {
+        if (!preparer_ || !claimed_) return;
+        preparer_->publish_prepared(*claimed_);
+        claimed_ = nullptr;
+    }
+
+private:
+    ParagraphPreparer* preparer_;
+    mutable PreparedParagraph* claimed_;
+};
 
 // Some obstacle with an area overlaps the content box (a shared border does not count).
 bool obstacle_in_box(const AreaAttrs& attrs, const AreaContentBox& box) {
@@ -289,11 +314,13 @@ private:
                                                 ps, pe);
                             }
                         } else {
-                            g_prepared_refused.fetch_add(1, std::memory_order_relaxed);
+                            prepared_counts().refused.fetch_add(1, std::memory_order_relaxed);
                         }
                     }
                 }
             }
+            // A claimed paragraph is handed back on every way out, so nobody waits for it.
+            const ClaimRelease release{prep_ ? prep_->preparer : nullptr, claimed};
             // The memo: only paragraphs whose lines depend on nothing but their text, their
             // setup, the area and the line geometry.
             const bool memo_allowed =
@@ -342,7 +369,7 @@ private:
                     slot->drop_cap_width = drop.enabled ? drop.width : 0;
                     if (prep_->result) return false;
                     slot->area_index = prep_->area_index;
-                    prep_->preparer->publish_prepared(*slot);
+                    release.publish();
                 }
             }
 
@@ -361,7 +388,9 @@ private:
             placement.drop_cap = drop;
             placement.first_line_extra = first_line_extra;
             placement.line_count = lines.size();
-            if (placer_.place(lines, placement) < lines.size()) {
+            const std::size_t placed = placer_.place(lines, placement);
+            log_profile(placed);
+            if (placed < lines.size()) {
                 stop_at(placer_.overflow_offset);
                 break;
             }
@@ -442,26 +471,21 @@ private:
         memo_count_verified(*memo_, differed);
         if (!differed) return;
         const std::uint64_t base = hooks_ ? hooks_->base_offset : 0;
-        std::fprintf(stderr,
-                     "para-memo-verify: paragraph [%zu,%zu) of the story, the memo's lines (%zu) "
-                     "differ from the walk's (%zu) \"%.*s\"\n",
-                     static_cast<std::size_t>(base + ps), static_cast<std::size_t>(base + pe),
-                     memo.lines.size(), walked.lines.size(),
-                     static_cast<int>(std::min<std::size_t>(60, pe - ps)), text_.c_str() + ps);
+        const std::string line =
+            memo_verify_line(base + ps, base + pe, memo.lines.size(), walked.lines.size(),
+                             std::string_view(text_).substr(ps, pe - ps));
+        std::fwrite(line.data(), 1, line.size(), stderr);
     }
 
     void verify_prepared(const Broken& prepared, const Broken& walked, std::size_t ps,
                          std::size_t pe) {
-        g_prepared_verified.fetch_add(1, std::memory_order_relaxed);
+        prepared_counts().verified.fetch_add(1, std::memory_order_relaxed);
         if (walked == prepared) return;
-        g_prepared_differed.fetch_add(1, std::memory_order_relaxed);
-        std::fprintf(stderr,
-                     "prepared-verify: paragraph [%zu,%zu) broken in cell %zu, helper's lines "
-                     "(%zu) differ from the walk's (%zu) \"%.*s\"\n",
-                     static_cast<std::size_t>(prep_->area_start + ps),
-                     static_cast<std::size_t>(prep_->area_start + pe), prep_->area_index,
-                     prepared.lines.size(), walked.lines.size(),
-                     static_cast<int>(std::min<std::size_t>(60, pe - ps)), text_.c_str() + ps);
+        prepared_counts().differed.fetch_add(1, std::memory_order_relaxed);
+        const std::string line = prepared_verify_line(
+            prep_->area_start + ps, prep_->area_start + pe, prep_->area_index,
+            prepared.lines.size(), walked.lines.size(), std::string_view(text_).substr(ps, pe - ps));
+        std::fwrite(line.data(), 1, line.size(), stderr);
     }
 
     std::vector<ComposedLine> break_one(std::size_t i, std::size_t ps, std::size_t pe,
@@ -471,7 +495,21 @@ private:
         const ParaSetup& setup = setups_.back();
         ctx_.soft_hyphen_seen = false;
         walk_.paragraph_has_soft_hyphen = false;
+        const bool profiling = compose_profile_active();
+        const auto began = std::chrono::steady_clock::now();
         WordScan scan = segment_words(walk_, composable, pe);
+        if (profiling) {
+            pending_profile_ = ComposeProfile{};
+            pending_profile_->at = hooks_ ? static_cast<std::size_t>(hooks_->base_offset) : 0;
+            pending_profile_->start = ps;
+            pending_profile_->end = pe;
+            pending_profile_->cont = i == 0 && attrs_.continued;
+            pending_profile_->helper = prep_ && prep_->result;
+            pending_profile_->asked = setup.paragraph_composer == 1 ? 1 : 0;
+            pending_profile_->bytes = pe - ps;
+            pending_profile_->words = scan.words.size();
+            pending_profile_->tok_ms = elapsed_ms(began);
+        }
         walk_.paragraph_has_soft_hyphen = scan.soft_hyphen_seen;
         ctx_.soft_hyphen_seen = scan.soft_hyphen_seen;
         soft_hyphens_.back() = scan.soft_hyphen_seen;
@@ -502,8 +540,42 @@ private:
         in.size = attrs_.font.size;
         in.profile = &profile_;
         if (setup.paragraph_composer == 1 && measure_) in.space_width = measure_(" ", attrs_.font);
-        return break_paragraph({&walk_, &fits_, &pieces_, &exact_}, in, scan.words, fit.piecewise,
-                               consecutive, breaking_);
+        if (!profiling) {
+            return break_paragraph({&walk_, &fits_, &pieces_, &exact_}, in, scan.words,
+                                   fit.piecewise, consecutive, breaking_);
+        }
+        const BreakingCounters before = breaking_;
+        const ComposeProfile cost = profile_;
+        const auto breaking = std::chrono::steady_clock::now();
+        std::vector<ComposedLine> lines = break_paragraph(
+            {&walk_, &fits_, &pieces_, &exact_}, in, scan.words, fit.piecewise, consecutive,
+            breaking_);
+        ComposeProfile& p = *pending_profile_;
+        p.composed = breaking_.composed_paragraphs > before.composed_paragraphs ? 1 : 0;
+        for (int reason = 1; reason < 4; ++reason)
+            if (breaking_.declines_by_reason[reason] > before.declines_by_reason[reason])
+                p.declined = reason;
+        p.lines = lines.size();
+        p.nodes = breaking_.breaker_nodes - before.breaker_nodes;
+        p.widths = breaking_.breaker_widths - before.breaker_widths;
+        p.breaker_node_visits = profile_.breaker_node_visits - cost.breaker_node_visits;
+        p.breaker_largest_active = profile_.breaker_largest_active;
+        p.breaker_search_ms = profile_.breaker_search_ms - cost.breaker_search_ms;
+        p.breaker_backtrack_ms = profile_.breaker_backtrack_ms - cost.breaker_backtrack_ms;
+        p.hits = profile_.range_cache_hits - cost.range_cache_hits;
+        p.widths_search = profile_.range_cache_misses - cost.range_cache_misses;
+        p.search_w_ms = profile_.exact_measure_ms - cost.exact_measure_ms;
+        if (!p.composed) p.greedy_ms = elapsed_ms(breaking);
+        if (prep_ && prep_->result) log_profile(lines.size());  // stored for the preparer
+        return lines;
+    }
+
+    // Writes the pending profile line of the paragraph just broken with `placed` lines placed.
+    void log_profile(std::size_t placed) {
+        if (!pending_profile_) return;
+        pending_profile_->placed = placed;
+        compose_profile_log(*pending_profile_);
+        pending_profile_.reset();
     }
 
     void compose_wrapped(AreaReflow& result) {
@@ -640,6 +712,7 @@ private:
 
     RangeMeasureContext ctx_;
     ComposeProfile profile_;  // cheap counters, kept for every composition
+    std::optional<ComposeProfile> pending_profile_;  // the paragraph's line, when profiling
     PieceWidthTable pieces_{&ctx_, &profile_};
     ExactWidthContext exact_;
     FitTests fits_{pieces_, exact_};
@@ -658,15 +731,15 @@ private:
 }  // namespace
 
 std::uint64_t refused_prepared_paragraphs() {
-    return g_prepared_refused.load(std::memory_order_relaxed);
+    return prepared_counts().refused.load(std::memory_order_relaxed);
 }
 
 std::uint64_t verified_prepared_paragraphs() {
-    return g_prepared_verified.load(std::memory_order_relaxed);
+    return prepared_counts().verified.load(std::memory_order_relaxed);
 }
 
 std::uint64_t differing_prepared_paragraphs() {
-    return g_prepared_differed.load(std::memory_order_relaxed);
+    return prepared_counts().differed.load(std::memory_order_relaxed);
 }
 
 AreaReflow reflow_area_horizontal(const std::string& text, const AreaFrame& frame,

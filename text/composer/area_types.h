@@ -370,23 +370,27 @@ struct AreaReflow {
     friend bool operator==(const AreaReflow&, const AreaReflow&) = default;
 };
 
-struct AreaRunsEntry {
-    std::uint64_t text_start = 0;
-    std::uint64_t text_length = 0;
-    AreaReflow reflow;
-
-    friend bool operator==(const AreaRunsEntry&, const AreaRunsEntry&) = default;
-};
-
+// The composition of a run list over areas: the joined text, where each run starts (one entry
+// more than there are runs), one record per composed area from `first_area` on, and how the
+// composition ended.
 struct AreaRunsReflow {
+    struct AreaResult {
+        std::uint64_t start = 0;      // where the area begins in `text`
+        std::uint64_t available = 0;  // bytes from `start` to the end when it was composed
+        AreaReflow reflow;            // line offsets relative to `start`
+
+        friend bool operator==(const AreaResult&, const AreaResult&) = default;
+    };
+
     std::string text;
     std::vector<std::uint64_t> run_starts;
-    std::vector<AreaRunsEntry> areas;
-    bool overflowed = false;
+    std::vector<AreaResult> areas;
+    bool overset = false;  // the last area was composed and text was left after it
     std::uint64_t reserved = 0;
-    std::size_t stop_index = 0;
+    std::size_t first_area = 0;
+    std::size_t end_area = 0;  // the area count, or the first area not composed
     bool stopped_unchanged = false;
-    bool stopped_paused = false;
+    bool stopped_by_request = false;
 
     friend bool operator==(const AreaRunsReflow&, const AreaRunsReflow&) = default;
 };

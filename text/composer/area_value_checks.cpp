@@ -43,13 +43,6 @@ std::vector<std::int32_t> sorted_unique(std::vector<std::int32_t> values) {
     return values;
 }
 
-std::string trim_space(const std::string& text) {
-    const std::size_t b = text.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    const std::size_t e = text.find_last_not_of(" \t\r\n");
-    return text.substr(b, e - b + 1);
-}
-
 bool grid_counts(const AreaLayoutGrid& grid) {
     return grid.on && grid.c > 0 && grid.l > 0 && grid.e > 0;
 }

@@ -21,9 +21,6 @@ namespace svgscene {
 // The values ascending, each once.
 [[nodiscard]] std::vector<std::int32_t> sorted_unique(std::vector<std::int32_t> values);
 
-// The text without leading and trailing bytes of " \t\r\n".
-[[nodiscard]] std::string trim_space(const std::string& text);
-
 // The frame grid is on and its character pitch, line pitch and character size are positive.
 [[nodiscard]] bool grid_counts(const AreaLayoutGrid& grid);
 

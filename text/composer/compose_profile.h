@@ -1,10 +1,12 @@
 #pragma once
-// The counters a composition keeps when profiling is switched on (OVRA_COMPOSE_PROFILE): what
-// the piece-width cache and the exact measurer cost. Owned by one composition and fed only by
-// the thread composing it.
+// The per-paragraph compose profile (OVRA_COMPOSE_PROFILE): what one paragraph cost, written as
+// one "compose-profile:" line on standard error, and the cache counters a composition keeps while
+// profiling. Owned by one composition and fed only by the thread composing it.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace svgscene {
 
@@ -18,7 +20,28 @@ struct ComposeProfile {
     std::uint64_t breaker_largest_active = 0;
     double breaker_search_ms = 0;
     double breaker_backtrack_ms = 0;
+
+    // One paragraph, in the order of its profile line (with the breaker's work above).
+    std::size_t at = 0;            // the area text's base offset in the story
+    std::size_t start = 0, end = 0;
+    bool cont = false;             // first paragraph of a continued area
+    bool helper = false;           // composed for the paragraph preparer
+    int asked = 0;                 // set with the paragraph composer
+    int composed = 0;              // the total-fit breaker produced its lines
+    int declined = 0;              // 0 or the breaker's decline reason
+    std::size_t bytes = 0, words = 0, cands = 0, lines = 0, placed = 0;
+    std::size_t nodes = 0, widths = 0;
+    std::size_t widths_prep = 0, widths_search = 0, hits = 0;
+    double tok_ms = 0, cands_ms = 0, pieces_ms = 0, counts_ms = 0, search_w_ms = 0,
+           publish_ms = 0, greedy_ms = 0;
 };
+
+// Whether profile lines are written (OVRA_COMPOSE_PROFILE beginning with "1").
+[[nodiscard]] bool compose_profile_active();
+// The profile line of one paragraph, with its line feed.
+[[nodiscard]] std::string compose_profile_line(const ComposeProfile& profile);
+// Writes the line to standard error when profiling.
+void compose_profile_log(const ComposeProfile& profile);
 
 // Milliseconds from `since` to now on the steady clock.
 [[nodiscard]] inline double elapsed_ms(std::chrono::steady_clock::time_point since) {

@@ -305,8 +305,7 @@ void build_output_lines(const OutputContext& ctx, const std::vector<ComposedLine
         out.text_start = line.start;
         out.next_start = line.next_start;
         out.text_end = text_end;
-        out.line_font_size = line.font_size;
-        out.font_size = line.font_size;
+        out.line_font_size = line.font_size;  // its own "font-size" is a drop cap's only
         out.line_height = line.leading;
 
         if (per_character && !out.text.empty()) place_characters(ctx, line, a, out, result);

@@ -96,6 +96,8 @@ void memo_count_verified(AreaParaMemo& memo, bool differed) {
 }
 
 void memo_sweep(AreaParaMemo& memo) {
+    // Under the memo's lock: a composition on another thread may be copying an entry.
+    const std::lock_guard<std::mutex> lock(memo.mutex);
     if (!memo.store) memo.store = std::make_unique<MemoStore>();
     MemoStore& s = *memo.store;
     ++s.generation;
@@ -114,6 +116,7 @@ void memo_sweep(AreaParaMemo& memo) {
 }
 
 void memo_reset(AreaParaMemo& memo) {
+    const std::lock_guard<std::mutex> lock(memo.mutex);
     memo.store = std::make_unique<MemoStore>();
     memo.entries_snapshot = 0;
     memo.bytes_snapshot = 0;

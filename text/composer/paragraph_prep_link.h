@@ -7,25 +7,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "text/composer/paragraph_preparer.h"
 #include "text/composer/prepared_paragraph.h"
 
 namespace svgscene {
-
-// The composer's view of the preparer; the preparer itself is built elsewhere. Its operations
-// may be called from any thread that composes an area of its run list.
-class ParagraphPreparer {
-public:
-    virtual ~ParagraphPreparer() = default;
-    // The paragraph [begin, end) of the story, prepared for area `area_index`, or null. With a
-    // claim slot, a paragraph no helper has begun is handed to the caller instead: *claim then
-    // points at the record the caller fills and hands back through publish_prepared.
-    [[nodiscard]] virtual const PreparedParagraph* take_prepared(std::uint64_t begin,
-                                                                 std::uint64_t end,
-                                                                 std::size_t area_index,
-                                                                 PreparedParagraph** claim) = 0;
-    // The claimed record, filled by the composer: its paragraph is done; waiters wake.
-    virtual void publish_prepared(PreparedParagraph& record) = 0;
-};
 
 // One composition's link to the preparer. Borrowed pointers outlive the composition.
 struct ParaPrepIO {

@@ -68,9 +68,9 @@ svgscene::AreaRunsReflow BlockFlow::compose_block_cells(
     const std::vector<svgscene::AreaAttrs>& attrs) {
     const svgscene::ScopedPerf trace("idml: compose story cells");
     const svgscene::AreaRunsProgress progress = [this](std::size_t area) {
-        return notify_cell_done(area);
+        (void)notify_cell_done(area);
     };
-    return svgscene::reflow_area_runs(runs, frames, attrs, *context_.measure, nullptr, 0, progress);
+    return svgscene::reflow_area_runs(runs, frames, attrs, *context_.measure, nullptr, progress);
 }
 
 void BlockFlow::flow_block(const text_detail::BlockPlan& plan, StoryLayout::FlowRecord& record) {
@@ -117,7 +117,7 @@ void BlockFlow::flow_block(const text_detail::BlockPlan& plan, StoryLayout::Flow
     }
 
     const svgscene::AreaRunsReflow reflow = compose_block_cells(*runs, frames, attrs);
-    const bool block_overset = reflow.overflowed;
+    const bool block_overset = reflow.overset;
     if (block_overset) {
         layout.overset = true;
         position.story_overset = true;
@@ -131,12 +131,12 @@ void BlockFlow::flow_block(const text_detail::BlockPlan& plan, StoryLayout::Flow
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint64_t c = position.cell + i;
         if (c >= cell_lines.size()) break;
-        const svgscene::AreaRunsEntry& area = reflow.areas[i];
+        const svgscene::AreaRunsReflow::AreaResult& area = reflow.areas[i];
         RecordedArea recorded;
         recorded.base = base;
         recorded.cell = c;
         recorded.area = &area;
-        recorded.available = area.text_start <= text_size ? text_size - area.text_start : 0;
+        recorded.available = area.start <= text_size ? text_size - area.start : 0;
         recorded.is_last = i + 1 == count;
         record_cell(layout, finisher_, recorded, cell_lines[c], record.contributions, last_line);
     }

@@ -79,10 +79,13 @@ std::uint64_t paragraph_of(const StoryLayout& layout, std::uint64_t offset) {
 void record_cell_lines(StoryLayout& layout, LineFinisher& finisher, const RecordedArea& recorded,
                        CellLines& lines, CellContribution& contribution, double& residual,
                        LastLineMark& mark) {
-    const svgscene::AreaRunsEntry& area = *recorded.area;
+    const svgscene::AreaRunsReflow::AreaResult& area = *recorded.area;
     const svgscene::AreaReflow& reflow = area.reflow;
-    const std::uint64_t start = recorded.base + area.text_start;
-    const std::uint64_t composed = std::min<std::uint64_t>(area.text_length, recorded.available);
+    const std::uint64_t start = recorded.base + area.start;
+    // Line, tab and item offsets are relative to the area's start. An area that kept all its
+    // text reports the text's size as its overflow offset.
+    const std::uint64_t composed = std::min<std::uint64_t>(
+        std::min<std::uint64_t>(area.available, reflow.overflow_offset), recorded.available);
     const std::uint64_t end = start + (recorded.is_last ? recorded.available : composed);
     merge_span(lines, start, end);
     contribution.cell = recorded.cell;
@@ -104,9 +107,9 @@ void record_cell_lines(StoryLayout& layout, LineFinisher& finisher, const Record
         line.anchor = composed_line.text_anchor;
         line.marker_anchor = composed_line.marker_anchor;
         line.text = composed_line.text;
-        line.start = recorded.base + composed_line.text_start;
-        line.end = recorded.base + std::max(composed_line.next_start, composed_line.text_start);
-        line.size = composed_line.font_size;
+        line.start = start + composed_line.text_start;
+        line.end = start + std::max(composed_line.next_start, composed_line.text_start);
+        line.size = composed_line.line_font_size;
         line.height = composed_line.line_height;
         line.word_space_adjust = composed_line.word_spacing_extra;
         line.letter_space_adjust = composed_line.letter_spacing_extra;
@@ -115,9 +118,9 @@ void record_cell_lines(StoryLayout& layout, LineFinisher& finisher, const Record
         line.follows_marker = !composed_line.marker_text.empty();
         line.extra_per_space = composed_line.word_spacing_extra;
         for (const svgscene::TabSegment& tab : composed_line.tab_segments)
-            line.tab_segments.push_back(story_tab(tab, recorded.base));
+            line.tab_segments.push_back(story_tab(tab, start));
         const std::size_t first_item = line.items.size();
-        copy_inline_items(line, composed_line, recorded.base, layout.run_starts);
+        copy_inline_items(line, composed_line, start, layout.run_starts);
         for (std::size_t i = first_item; i < line.items.size(); ++i) {
             const std::int32_t kind = line.items[i].kind;
             if (kind == 0) ++layout.items_kind0;

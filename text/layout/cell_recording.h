@@ -28,7 +28,7 @@ namespace idml::proxy {
 struct RecordedArea {
     std::uint64_t base = 0;  // story offset of the block's text
     std::uint64_t cell = 0;  // index into the layout's cells
-    const svgscene::AreaRunsEntry* area = nullptr;
+    const svgscene::AreaRunsReflow::AreaResult* area = nullptr;
     std::uint64_t available = 0;  // block text left at the area's start
     bool is_last = false;         // the last area: it keeps every byte left over
 };

@@ -171,17 +171,19 @@ BandComposition compose_band(const SpanFlowInputs& in, const std::vector<LayoutC
         frames.push_back({cell.x, cell.y, cell.width > 0 ? cell.width : 1,
                           cell.height > 0 ? cell.height : 1});
     const svgscene::AreaRunsReflow reflow =
-        svgscene::reflow_area_runs(runs, frames, attrs, *in.measure, nullptr, 0, nullptr);
+        svgscene::reflow_area_runs(runs, frames, attrs, *in.measure, nullptr, nullptr);
     for (std::size_t i = 0; i < reflow.areas.size() && i < cells.size(); ++i) {
         const auto& lines = reflow.areas[i].reflow.lines;
-        if (lines.empty()) continue;
+        // An area the text never reached (nothing left at its start) holds no text of the group.
+        if (lines.empty() || reflow.areas[i].available == 0 || reflow.areas[i].reflow.placeholder)
+            continue;
         const svgscene::AreaTspan& last = lines.back();
         result.has_text[i] = 1;
-        result.text_bottoms[i] = last.y - 0.8 * std::max(last.font_size, 0.0) + last.line_height;
+        result.text_bottoms[i] = last.y - 0.8 * std::max(last.line_font_size, 0.0) + last.line_height;
         result.ok = true;
         result.last_cell = i;
     }
-    result.overflow = reflow.overflowed;
+    result.overflow = reflow.overset;
     return result;
 }
 

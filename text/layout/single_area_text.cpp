@@ -40,17 +40,17 @@ bool compose_single_area(const std::vector<StoryRun>& runs,
     for (const ResolvedParaAttrs& record : paragraphs)
         attrs.para_overrides.push_back(record.para_override());
     const svgscene::AreaRunsReflow reflow =
-        svgscene::reflow_area_runs(area_runs, {frame}, {attrs}, measure, nullptr, 0, {});
-    if (reflow.areas.empty() || reflow.areas.front().reflow.placeholder) return reflow.overflowed;
-    const svgscene::AreaRunsEntry& area = reflow.areas.front();
+        svgscene::reflow_area_runs(area_runs, {frame}, {attrs}, measure, nullptr, {});
+    if (reflow.areas.empty() || reflow.areas.front().reflow.placeholder) return reflow.overset;
+    const svgscene::AreaRunsReflow::AreaResult& area = reflow.areas.front();
     for (const svgscene::AreaTspan& span : area.reflow.lines) {
         LayoutLine line;
         line.x = span.x;
         line.baseline = span.y;
         line.anchor = span.text_anchor;
         line.text = span.text;
-        line.start = span.text_start + area.text_start;
-        line.end = span.next_start + area.text_start;
+        line.start = span.text_start + area.start;
+        line.end = span.next_start + area.start;
         line.size = span.line_font_size;
         line.height = span.line_height;
         line.word_space_adjust = span.word_spacing_extra;
@@ -59,7 +59,7 @@ bool compose_single_area(const std::vector<StoryRun>& runs,
         line.remaining_slack = span.justify_remainder;
         lines.push_back(std::move(line));
     }
-    return reflow.overflowed;
+    return reflow.overset;
 }
 
 }  // namespace idml::proxy

@@ -89,7 +89,7 @@ bool fits_in_height(const StoryLayout& layout, const std::vector<std::uint64_t>&
         a.para_override_base = paragraph;
         attrs.push_back(std::move(a));
     }
-    return !svgscene::reflow_area_runs(runs, frames, attrs, measure, nullptr, 0, {}).overflowed;
+    return !svgscene::reflow_area_runs(runs, frames, attrs, measure, nullptr, {}).overset;
 }
 
 }  // namespace

@@ -268,8 +268,8 @@ bool StoryFlowProbe::overset_with(std::int32_t count, double h, double* used) co
             runs_.begin() + static_cast<std::ptrdiff_t>(block.run_begin),
             runs_.begin() + static_cast<std::ptrdiff_t>(block.run_end));
         const svgscene::AreaRunsReflow reflow =
-            svgscene::reflow_area_runs(block_runs, areas, area_attrs, measure_, nullptr, 0, {});
-        if (reflow.overflowed) overset = stop = true;
+            svgscene::reflow_area_runs(block_runs, areas, area_attrs, measure_, nullptr, {});
+        if (reflow.overset) overset = stop = true;
         bool found = false;
         std::size_t last_cell = c;
         double last_bottom = 0;

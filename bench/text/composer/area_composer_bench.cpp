@@ -4,7 +4,9 @@
 // that shapes every paragraph once. Reports composed lines per second, piece-cache hits,
 // breaker nodes and the largest active set. Two cases to watch: a 1,500-pt column whose font
 // kerns optically (every candidate range measured exactly) and 1 MB without a space in one
-// column (emergency splitting).
+// column (emergency splitting). Beside them the same story composed as one run list over the
+// chain with 0, 2, 4 and 8 helpers, with the prepared paragraphs taken and refused and the
+// areas composed ahead and taken.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +16,9 @@
 #include <vector>
 
 #include "text/composer/area_composer.h"
+#include "text/composer/compose_helpers.h"
+#include "text/composer/paragraph_verify.h"
+#include "text/composer/run_list_composer.h"
 #include "text/shaping/area_measuring.h"
 #include "text/shaping/hyphenator.h"
 #include "text/shaping/text_engine.h"
@@ -184,10 +189,39 @@ void BM_AreaNoSpaceOneColumn(benchmark::State& state) {
     state.counters["placed lines"] = static_cast<double>(lines);
 }
 
+// The story as one run list over a chain of columns, with `state.range(0)` helpers.
+void BM_RunListHelpers(benchmark::State& state) {
+    Chain chain(english(), 240, 700, true, false);
+    const std::vector<AreaRun> runs{AreaRun{chain.text, chain.attrs.font}};
+    const std::vector<AreaFrame> frames(2000, chain.frame);
+    const std::vector<AreaAttrs> attrs(2000, chain.attrs);
+    const std::uint32_t before = compose_helper_count();
+    set_compose_helper_count(static_cast<std::uint32_t>(state.range(0)));
+    PreparedCounts& counts = prepared_counts();
+    const std::uint64_t taken = counts.taken, refused = counts.refused, areas = counts.areas_taken;
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        const AreaRunsReflow r = reflow_area_runs(runs, frames, attrs, chain.measure, nullptr, {});
+        for (const auto& a : r.areas)
+            if (a.available > 0) lines += a.reflow.lines.size();
+    }
+    set_compose_helper_count(before);
+    state.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+    state.counters["prepared_taken"] = static_cast<double>(counts.taken - taken);
+    state.counters["prepared_refused"] = static_cast<double>(counts.refused - refused);
+    state.counters["areas_taken"] = static_cast<double>(counts.areas_taken - areas);
+}
+
 BENCHMARK(BM_AreaChainParagraphComposer)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AreaChainSingleLineComposer)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AreaChainShapeEveryParagraphOnce)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AreaChainWideOpticalKerning)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AreaNoSpaceOneColumn)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RunListHelpers)
+    ->Arg(0)->Arg(2)->Arg(4)->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace

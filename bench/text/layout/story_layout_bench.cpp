@@ -125,7 +125,7 @@ void compose_only(benchmark::State& state, const svgscene::AreaMeasureFn& measur
     for (auto& a : attrs) a.para_override_base = 0;
     for (auto _ : state) {
         const svgscene::AreaRunsReflow reflow =
-            svgscene::reflow_area_runs(*layout.shared_runs, frames, attrs, measure, nullptr, 0, {});
+            svgscene::reflow_area_runs(*layout.shared_runs, frames, attrs, measure, nullptr, {});
         benchmark::DoNotOptimize(reflow.areas.size());
     }
 }

@@ -7,23 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 
-#include "idml/model/story_frames.h"
 #include "tests/gfx/font_test_config.h"
+#include "tests/text/composer/real_story_runs.h"
 #include "tests/text/story/real_stories.h"
 #include "text/composer/area_composer.h"
 #include "text/composer/reuse_tests.h"
 #include "text/composer/run_hooks.h"
 #include "text/composer/vertical_composer.h"
-#include "text/layout/story_runs.h"
 #include "text/shaping/area_measuring.h"
 #include "text/shaping/text_engine.h"
-#include "text/story/flat_blocks.h"
-#include "text/story/list_markers.h"
-#include "text/story/story_flow_planner.h"
-#include "text/story/style_memo.h"
 
 namespace svgscene {
 namespace {
@@ -70,74 +64,33 @@ void check_area(const std::string& text, const AreaReflow& r, const std::string&
     if (!r.overflowed) EXPECT_EQ(r.overflow_offset, text.size()) << where;
 }
 
-AreaFrame positive_frame(const idml::Rect& column) {
-    return {column.x, column.y, column.width > 0 ? column.width : 1,
-            column.height > 0 ? column.height : 1};
-}
-
 // Composes one story's text blocks over its chain; each block starts in a fresh area.
 void compose_story(idml::DocModel& model, const idml::StoryModel& story, const svgscene::Node& node,
                    const AreaMeasureFn& measure, Tally& tally) {
-    using namespace idml::proxy;
-    const idml::StoryFrames chain = idml::StoryFrames::of_story(story);
-    if (chain.areas.empty() || chain.thread_broken) return;
-    const StyleMemoScope memo(model, story.part);
-    idml::StoryLedger ledger;
-    const std::vector<text_detail::FlatBlock> flat = text_detail::flatten_blocks(node, ledger);
-    auto paragraphs = std::make_shared<std::vector<ResolvedParaAttrs>>();
-    std::vector<StoryRun> resolved;
-    struct Block {
-        std::size_t run_begin, run_end, paragraph_begin;
-    };
-    std::vector<Block> blocks;
-    for (const text_detail::FlatBlock& block : flat) {
-        if (block.is_table) continue;
-        Block b{resolved.size(), 0, paragraphs->size()};
-        resolve_story_runs(model, story.part, block.paragraphs, paragraphs->size(), *paragraphs,
-                           resolved, nullptr, true, nullptr);
-        b.run_end = resolved.size();
-        blocks.push_back(b);
-    }
-    build_list_markers(model, *paragraphs, resolved, measure);
+    std::optional<qv::test::RealStoryRuns> real =
+        qv::test::real_story_runs(model, story, node, measure);
+    if (!real) return;
+    const idml::StoryFrames& chain = real->chain;
     ++tally.stories;
-
-    CellAttrsTemplate tmpl;
-    tmpl.paragraphs = paragraphs;
-    auto overrides = std::make_shared<std::vector<AreaParaOverride>>();
-    for (const ResolvedParaAttrs& p : *paragraphs) overrides->push_back(p.para_override());
-    tmpl.para_overrides = overrides;
-    tmpl.hyphen_exceptions = read_hyphen_exceptions(model);
-
     std::size_t area = 0;
-    for (const Block& block : blocks) {
-        std::vector<AreaRun> runs;
+    for (const qv::test::RealBlock& block : real->blocks) {
+        const std::vector<AreaRun>& runs = block.runs;
         std::string text;
         std::vector<std::size_t> run_starts;
-        for (std::size_t i = block.run_begin; i < block.run_end; ++i) {
-            AreaRun run;
-            run.text = resolved[i].text;
-            run.font = resolved[i].attrs.area_font();
+        for (const AreaRun& run : runs) {
             run_starts.push_back(text.size());
             text += run.text;
-            runs.push_back(std::move(run));
         }
         run_starts.push_back(text.size());
-        if (runs.empty()) continue;
-        tmpl.base_font = runs.front().font;
-        std::vector<AreaAttrs> all_attrs;
-        for (const idml::StoryFrameArea& a : chain.areas) {
-            all_attrs.push_back(tmpl.make(a.column_index == 0));
-            all_attrs.back().vertical = chain.vertical;
-        }
+        const std::vector<AreaAttrs> all_attrs = real->attrs_for(block);
         const bool rich = runs_need_rich_composition(runs, all_attrs);
         RunHooks hooks(text, run_starts, runs, measure, rich);
 
         std::size_t offset = 0;
         while (area < chain.areas.size() && offset < text.size()) {
-            const AreaFrame frame = positive_frame(chain.areas[area].column);
+            const AreaFrame frame = qv::test::positive_frame(chain.areas[area].column);
             AreaAttrs attrs = all_attrs[area];
-            attrs.para_override_base =
-                block.paragraph_begin +
+            attrs.para_override_base +=
                 static_cast<std::uint64_t>(std::count(text.begin(), text.begin() + offset, '\n'));
             attrs.continued = offset > 0 && text[offset - 1] != '\n';
             hooks.rebase(offset);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/ascii_trim.h"
+
 #include <cmath>
 
 namespace svgscene {
@@ -35,9 +37,9 @@ TEST(AreaValueChecks, InsetLists) {
 }
 
 TEST(AreaValueChecks, SmallValueTests) {
-    EXPECT_EQ(trim_space(" \t\r\n"), "");
-    EXPECT_EQ(trim_space("\n a b\t"), "a b");
-    EXPECT_EQ(trim_space(""), "");
+    EXPECT_EQ(qv::trim_ascii_whitespace(" \t\r\n"), "");
+    EXPECT_EQ(qv::trim_ascii_whitespace("\n a b\t"), "a b");
+    EXPECT_EQ(qv::trim_ascii_whitespace(""), "");
     EXPECT_TRUE(same_bits(1.5, 1.5));
     EXPECT_FALSE(same_bits(0.0, -0.0));
     EXPECT_TRUE(same_bits(std::nan(""), std::nan("")));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "text/composer/resume_point.h"
 
 namespace {
@@ -100,39 +102,41 @@ TEST(PreparedParagraph, LinesRoundTripRelativeToTheParagraph) {
 }
 
 TEST(ResumePoint, EarlierAreasMoveTheOffset) {
-    std::vector<svgscene::AreaRunsEntry> areas(3);
-    areas[0].text_start = 10;
-    areas[0].text_length = 90;
+    std::vector<svgscene::AreaRunsReflow::AreaResult> areas(3);
+    areas[0].start = 10;
+    areas[0].available = 90;
     areas[0].reflow.overflow_offset = 30;  // consumed 30
-    areas[1].text_start = 40;
-    areas[1].text_length = 60;
+    areas[1].start = 40;
+    areas[1].available = 60;
     areas[1].reflow.overflow_offset = 0;  // consumed nothing: keeps the carried value
-    areas[2].text_start = 40;
-    areas[2].text_length = 60;
+    areas[2].start = 40;
+    areas[2].available = 60;
     areas[2].reflow.overflow_offset = 100;
     std::vector<svgscene::AreaAttrs> attrs(3);
     attrs[0].value_b = 5;
     attrs[1].value_b = 6;
     attrs[2].value_b = 7;
 
-    svgscene::AreaRunsResume r = svgscene::resume_point(areas, attrs, 0, std::nullopt);
-    EXPECT_EQ(r.text_offset, 10u);
-    EXPECT_EQ(r.carried, 0u);
-    EXPECT_EQ(r.marker, -1);
-    r = svgscene::resume_point(areas, attrs, 2, std::nullopt);
-    EXPECT_EQ(r.text_offset, 40u);
-    EXPECT_EQ(r.carried, 5u);
-    r = svgscene::resume_point(areas, attrs, 9, std::nullopt);
-    EXPECT_EQ(r.text_offset, 100u);
-    EXPECT_EQ(r.carried, 7u);
+    svgscene::AreaRunsOptions r = svgscene::resume_point(areas, attrs, 0, nullptr);
+    EXPECT_EQ(r.start_offset, 10u);
+    EXPECT_EQ(r.carried_page, 0);
+    EXPECT_EQ(r.unchanged_from, std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(r.first_area, 0u);
+    r = svgscene::resume_point(areas, attrs, 2, nullptr);
+    EXPECT_EQ(r.start_offset, 40u);
+    EXPECT_EQ(r.carried_page, 5);
+    r = svgscene::resume_point(areas, attrs, 9, nullptr);
+    EXPECT_EQ(r.start_offset, 100u);
+    EXPECT_EQ(r.carried_page, 7);
 
-    svgscene::AreaRunsResume earlier;
-    earlier.text_offset = 3;
-    earlier.carried = 11;
-    r = svgscene::resume_point(areas, attrs, 0, earlier);
-    EXPECT_EQ(r.text_offset, 3u);
-    EXPECT_EQ(r.carried, 11u);
-    EXPECT_TRUE(r.area_starts.empty());
-    r = svgscene::resume_point({}, {}, 4, std::nullopt);
-    EXPECT_EQ(r.text_offset, 0u);
+    svgscene::AreaRunsOptions earlier;
+    earlier.start_offset = 3;
+    earlier.carried_page = 11;
+    r = svgscene::resume_point(areas, attrs, 0, &earlier);
+    EXPECT_EQ(r.start_offset, 3u);
+    EXPECT_EQ(r.carried_page, 11);
+    EXPECT_TRUE(r.previous_starts.empty());
+    EXPECT_FALSE(r.stop_hook);
+    r = svgscene::resume_point({}, {}, 4, nullptr);
+    EXPECT_EQ(r.start_offset, 0u);
 }

@@ -89,9 +89,12 @@ inline void expect_thread_order(const idml::proxy::StoryLayout& layout) {
         const std::uint64_t end =
             std::min<std::uint64_t>(frame.lines.back().end, layout.text.size());
         if (!layout.overset || !frame.is_last) {
-            EXPECT_EQ(frame.frame_text,
-                      layout.text.substr(frame.text_start, end - frame.text_start))
-                << frame.frame_self;
+            // A line ends where its paragraph ends; the frame's text also holds the paragraph
+            // separator after its last line.
+            const std::string lines_text =
+                layout.text.substr(frame.text_start, end - frame.text_start);
+            EXPECT_TRUE(frame.frame_text == lines_text || frame.frame_text == lines_text + "\n")
+                << frame.frame_self << ": " << frame.frame_text << " / " << lines_text;
         }
     }
     const std::uint64_t text = layout.text.size();

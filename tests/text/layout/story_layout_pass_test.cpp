@@ -319,9 +319,11 @@ TEST(StoryLayoutPass, BalancedColumnsShareTheLastFramesLines) {
     for (const auto& line : layout.frames[0].lines) ++per_column[line.column];
     EXPECT_EQ(per_column[0], 3u);
     EXPECT_EQ(per_column[1], 3u);
-    // The clamped cells still hold the text, and no lower than the search allowed.
-    EXPECT_LT(layout.cells[0].height, 36 + 0.05);
-    EXPECT_GE(layout.cells[0].height, 36);
+    // The clamped cells still hold the text, and no lower than the search allowed: three lines
+    // take the first baseline at the ascent (8) and two leadings of 12, within the composer's
+    // 0.01 bottom tolerance.
+    EXPECT_LT(layout.cells[0].height, 32 + 0.05);
+    EXPECT_GE(layout.cells[0].height, 32 - 0.01);
 
     // An overset story asks in vain and counts as skipped; a one-column frame is no candidate.
     Fixture overset(frame("f0", "", "n", 200, 24, two_columns), paragraphs(six));
