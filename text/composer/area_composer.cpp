@@ -388,7 +388,9 @@ private:
             placement.drop_cap = drop;
             placement.first_line_extra = first_line_extra;
             placement.line_count = lines.size();
+            const auto placing = std::chrono::steady_clock::now();
             const std::size_t placed = placer_.place(lines, placement);
+            if (pending_profile_) pending_profile_->publish_ms += elapsed_ms(placing);
             log_profile(placed);
             if (placed < lines.size()) {
                 stop_at(placer_.overflow_offset);
@@ -546,7 +548,6 @@ private:
         }
         const BreakingCounters before = breaking_;
         const ComposeProfile cost = profile_;
-        const auto breaking = std::chrono::steady_clock::now();
         std::vector<ComposedLine> lines = break_paragraph(
             {&walk_, &fits_, &pieces_, &exact_}, in, scan.words, fit.piecewise, consecutive,
             breaking_);
@@ -558,14 +559,7 @@ private:
         p.lines = lines.size();
         p.nodes = breaking_.breaker_nodes - before.breaker_nodes;
         p.widths = breaking_.breaker_widths - before.breaker_widths;
-        p.breaker_node_visits = profile_.breaker_node_visits - cost.breaker_node_visits;
-        p.breaker_largest_active = profile_.breaker_largest_active;
-        p.breaker_search_ms = profile_.breaker_search_ms - cost.breaker_search_ms;
-        p.breaker_backtrack_ms = profile_.breaker_backtrack_ms - cost.breaker_backtrack_ms;
-        p.hits = profile_.range_cache_hits - cost.range_cache_hits;
-        p.widths_search = profile_.range_cache_misses - cost.range_cache_misses;
-        p.search_w_ms = profile_.exact_measure_ms - cost.exact_measure_ms;
-        if (!p.composed) p.greedy_ms = elapsed_ms(breaking);
+        take_breaking_cost(p, profile_, cost);
         if (prep_ && prep_->result) log_profile(lines.size());  // stored for the preparer
         return lines;
     }

@@ -6,6 +6,20 @@
 
 namespace svgscene {
 
+void take_breaking_cost(ComposeProfile& into, const ComposeProfile& after,
+                        const ComposeProfile& before) {
+    for (const auto field : {&ComposeProfile::cands, &ComposeProfile::widths_prep,
+                             &ComposeProfile::widths_search, &ComposeProfile::hits})
+        into.*field = after.*field - before.*field;
+    for (const auto field :
+         {&ComposeProfile::breaker_search_ms, &ComposeProfile::breaker_backtrack_ms,
+          &ComposeProfile::cands_ms, &ComposeProfile::pieces_ms, &ComposeProfile::counts_ms,
+          &ComposeProfile::search_w_ms, &ComposeProfile::publish_ms, &ComposeProfile::greedy_ms})
+        into.*field = after.*field - before.*field;
+    into.breaker_node_visits = after.breaker_node_visits - before.breaker_node_visits;
+    into.breaker_largest_active = after.breaker_largest_active;
+}
+
 bool compose_profile_active() { return compose_profile_enabled(); }
 
 std::string compose_profile_line(const ComposeProfile& p) {

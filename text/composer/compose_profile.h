@@ -10,7 +10,12 @@
 
 namespace svgscene {
 
+// What widths are being measured for: the piece sums, the total-fit search, or neither (greedy
+// fit tests), so that width counts and times land in the right fields.
+enum class ProfilePhase { none, pieces, search };
+
 struct ComposeProfile {
+    ProfilePhase phase = ProfilePhase::none;
     std::uint64_t range_cache_hits = 0;
     std::uint64_t range_cache_misses = 0;
     double range_measure_ms = 0;   // spent measuring cache misses
@@ -35,6 +40,30 @@ struct ComposeProfile {
     double tok_ms = 0, cands_ms = 0, pieces_ms = 0, counts_ms = 0, search_w_ms = 0,
            publish_ms = 0, greedy_ms = 0;
 };
+
+// Sets the profile's phase for its life and restores the one before; nothing without a profile.
+class ProfilePhaseScope {
+public:
+    ProfilePhaseScope(ComposeProfile* profile, ProfilePhase phase)
+        : profile_(profile), before_(profile ? profile->phase : ProfilePhase::none) {
+        if (profile_) profile_->phase = phase;
+    }
+    ~ProfilePhaseScope() {
+        if (profile_) profile_->phase = before_;
+    }
+    ProfilePhaseScope(const ProfilePhaseScope&) = delete;
+    ProfilePhaseScope& operator=(const ProfilePhaseScope&) = delete;
+
+private:
+    ComposeProfile* profile_;
+    ProfilePhase before_;
+};
+
+// Sets `into`'s per-paragraph breaking costs (counts, phase timings, the breaker's work) to what
+// a composition's running profile gained from `before` to `after`; the largest active set is
+// `after`'s.
+void take_breaking_cost(ComposeProfile& into, const ComposeProfile& after,
+                        const ComposeProfile& before);
 
 // Whether profile lines are written (OVRA_COMPOSE_PROFILE beginning with "1").
 [[nodiscard]] bool compose_profile_active();

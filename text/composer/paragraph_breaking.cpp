@@ -332,15 +332,31 @@ std::vector<ComposedLine> break_paragraph(const ParagraphBreakTools& tools,
     }
     BreakWalk& walk = *tools.walk;
     const ParaSetup& setup = *walk.setup;
-    if (setup.paragraph_composer != 1)
-        return break_paragraph_greedy(tools, in, words, consecutive, counters);
+    ComposeProfile* const profile = in.profile;
+    // Greedy breaking, timed when profiling.
+    const auto greedy = [&] {
+        if (!profile) return break_paragraph_greedy(tools, in, words, consecutive, counters);
+        const auto since = std::chrono::steady_clock::now();
+        std::vector<ComposedLine> lines =
+            break_paragraph_greedy(tools, in, words, consecutive, counters);
+        profile->greedy_ms += elapsed_ms(since);
+        return lines;
+    };
+    if (setup.paragraph_composer != 1) return greedy();
 
     DeclineReason reason = decline_before_breaking(walk, in, words);
     if (reason == DeclineReason::none) {
+        auto since = std::chrono::steady_clock::now();
         const std::vector<BreakCandidate> candidates =
             build_break_candidates(walk, words, in.paragraph_end);
+        if (profile) {
+            profile->cands += candidates.size();
+            profile->cands_ms += elapsed_ms(since);
+            since = std::chrono::steady_clock::now();
+        }
         ParagraphCallbacks callbacks(*tools.pieces, *tools.exact, in.paragraph_start,
                                      in.paragraph_end);
+        if (profile) profile->counts_ms += elapsed_ms(since);
         callbacks.base_width = in.line_width;
         callbacks.first_line_shift = in.first_line_extra;
         callbacks.setup = &setup;
@@ -374,11 +390,15 @@ std::vector<ComposedLine> break_paragraph(const ParagraphBreakTools& tools,
         cs.profile = in.profile;
 
         BreakResult result;
-        (void)compose_paragraph_total_fit(result, candidates, cs);
+        {
+            const ProfilePhaseScope phase(profile, ProfilePhase::search);
+            (void)compose_paragraph_total_fit(result, candidates, cs);
+        }
         counters.breaker_nodes += result.nodes_created;
         counters.breaker_widths += result.widths_computed;
         if (result.success) {
             ++counters.composed_paragraphs;
+            since = std::chrono::steady_clock::now();
             std::vector<ComposedLine> lines;
             lines.reserve(result.lines.size());
             for (std::size_t k = 0; k < result.lines.size(); ++k) {
@@ -389,6 +409,7 @@ std::vector<ComposedLine> break_paragraph(const ParagraphBreakTools& tools,
                 consecutive = line.hyphenated ? consecutive + 1 : 0;
                 lines.push_back(line);
             }
+            if (profile) profile->publish_ms += elapsed_ms(since);
             return lines;
         }
         reason = DeclineReason::breaker_failed;
@@ -396,7 +417,7 @@ std::vector<ComposedLine> break_paragraph(const ParagraphBreakTools& tools,
     ++counters.declined_paragraphs;
     ++counters.declines_by_reason[static_cast<std::size_t>(reason)];
     if (reason_out) *reason_out = reason;
-    return break_paragraph_greedy(tools, in, words, consecutive, counters);
+    return greedy();
 }
 
 }  // namespace svgscene

@@ -60,7 +60,12 @@ double ParagraphCallbacks::candidate_width(std::size_t start, std::size_t end, s
     if (!profile) return exact_line_width(exact_, start, end, line == 0);
     const auto since = std::chrono::steady_clock::now();
     const double exact = exact_line_width(exact_, start, end, line == 0);
-    profile->exact_measure_ms += elapsed_ms(since);
+    const double ms = elapsed_ms(since);
+    profile->exact_measure_ms += ms;
+    if (profile->phase == ProfilePhase::search) {
+        ++profile->widths_search;
+        profile->search_w_ms += ms;
+    }
     return exact;
 }
 

@@ -26,15 +26,24 @@ double PieceWidthTable::cached_range_width(std::size_t start, std::size_t end) {
     if (start > 0xFFFFFFFFu || end > 0xFFFFFFFFu) return measure_area_range(*measure_, start, end);
     const std::uint64_t key = (static_cast<std::uint64_t>(start) << 32) | end;
     if (const auto it = range_cache.find(key); it != range_cache.end()) {
-        if (profile_) ++profile_->range_cache_hits;
+        if (profile_) {
+            ++profile_->range_cache_hits;
+            if (profile_->phase == ProfilePhase::search) ++profile_->hits;
+        }
         return it->second;
     }
     double width = 0;
     if (profile_) {
         const auto since = std::chrono::steady_clock::now();
         width = measure_area_range(*measure_, start, end);
-        profile_->range_measure_ms += elapsed_ms(since);
+        const double ms = elapsed_ms(since);
+        profile_->range_measure_ms += ms;
         ++profile_->range_cache_misses;
+        if (profile_->phase == ProfilePhase::pieces) ++profile_->widths_prep;
+        if (profile_->phase == ProfilePhase::search) {
+            ++profile_->widths_search;
+            profile_->search_w_ms += ms;
+        }
     } else {
         width = measure_area_range(*measure_, start, end);
     }
@@ -45,9 +54,12 @@ double PieceWidthTable::cached_range_width(std::size_t start, std::size_t end) {
 void PieceWidthTable::build_prefix_sums() {
     if (prefix_built) return;
     prefix_built = true;
+    const ProfilePhaseScope phase(profile_, ProfilePhase::pieces);
+    const auto since = std::chrono::steady_clock::now();
     prefix_sums.assign(starts_.size(), 0.0);
     for (std::size_t j = 1; j < starts_.size(); ++j)
         prefix_sums[j] = prefix_sums[j - 1] + cached_range_width(starts_[j - 1], starts_[j]);
+    if (profile_) profile_->pieces_ms += elapsed_ms(since);
 }
 
 std::size_t PieceWidthTable::piece_index(std::size_t offset) const {

@@ -127,3 +127,59 @@ TEST(ComposeSwitches, TheAreaComposerWritesOneProfileLinePerParagraph) {
         "compose-profile: at 0\\+4\\.\\.9 asked 0 .* bytes 5 words 2 .*\n"
         "compose-profile: at 0\\+0\\.\\.3 helper asked 0 ");
 }
+
+TEST(ComposeSwitches, TheProfileLineCountsCandidatesAndWidthsByPhase) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* const text = "aaa bb cccc dd eee ffff gg hhh iiii jj kkk llll";
+    const char* const timings =
+        " ms tok [0-9]+\\.[0-9]{3} cands [0-9]+\\.[0-9]{3} pieces [0-9]+\\.[0-9]{3} counts "
+        "[0-9]+\\.[0-9]{3} search [0-9]+\\.[0-9]{3} \\(W [0-9]+\\.[0-9]{3}\\) back "
+        "[0-9]+\\.[0-9]{3} publish [0-9]+\\.[0-9]{3} greedy [0-9]+\\.[0-9]{3}\n";
+    const struct {
+        const char* name;
+        bool paragraph_composer;
+        const char* piecewise;  // OVRA_COMPOSE_PIECEWISE, unset when null
+        std::string fields;     // from "composed" to "hits"
+    } cases[] = {
+        // Eleven pieces are measured once for the sums; the search measures partial pieces.
+        {"pieces", true, nullptr,
+         "composed 1 declined 0 bytes 47 words 12 cands [1-9][0-9]* lines [1-9][0-9]* placed "
+         "[1-9][0-9]* nodes [1-9][0-9]* width [1-9][0-9]* visits [1-9][0-9]* activeMax "
+         "[1-9][0-9]* W prep 11 search [0-9]+ hits [0-9]+"},
+        // No estimate: nothing is measured for pieces, every width in the search.
+        {"exact", true, "0",
+         "composed 1 declined 0 bytes 47 words 12 cands [1-9][0-9]* .* W prep 0 search "
+         "[1-9][0-9]* hits 0"},
+        // Greedy breaking builds no candidates and has no search; its fit tests still sum the
+        // pieces.
+        {"greedy", false, nullptr,
+         "composed 0 declined 0 bytes 47 words 12 cands 0 .* nodes 0 width 0 visits 0 activeMax "
+         "0 W prep 11 search 0 hits 0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                setenv("OVRA_COMPOSE_PROFILE", "1", 1);
+                if (c.piecewise) setenv("OVRA_COMPOSE_PIECEWISE", c.piecewise, 1);
+                else unsetenv("OVRA_COMPOSE_PIECEWISE");
+                const svgscene::AreaMeasureFn measure = [](const std::string& t,
+                                                           const svgscene::AreaFont& f) {
+                    return static_cast<double>(t.size()) * f.size * 0.5;
+                };
+                svgscene::AreaAttrs attrs;
+                svgscene::AreaParaOverride o;
+                o.align = "jl";
+                o.paragraph_composer = c.paragraph_composer;
+                o.word_spacing_min = 80;
+                o.word_spacing_max = 400;
+                attrs.para_overrides = {o};
+                (void)svgscene::reflow_area_horizontal(text, {0, 0, 100, 400}, attrs, measure,
+                                                       nullptr, nullptr, nullptr);
+                std::exit(0);
+            },
+            testing::ExitedWithCode(0),
+            "^compose-profile: at 0\\+0\\.\\.47 asked " +
+                std::string(c.paragraph_composer ? "1 " : "0 ") + c.fields + timings + "$")
+            << c.name;
+    }
+}

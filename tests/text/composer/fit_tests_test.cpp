@@ -104,6 +104,34 @@ TEST(PieceWidths, TheProfileCountsHitsAndMisses) {
     EXPECT_GE(profile.range_measure_ms, 0);
 }
 
+TEST(PieceWidths, ThePhaseSendsWidthsToPrepOrSearch) {
+    Paragraph p("aaaa bbbb cccc", idml::proxy::estimate_area_measure());
+    ComposeProfile profile;
+    PieceWidthTable table(&p.ctx, &profile);
+    table.begin_paragraph(piece_starts(p.text), true, 2.5);
+    {
+        const ProfilePhaseScope search(&profile, ProfilePhase::search);
+        (void)table.piecewise_width(0, 14);  // the sums measure two pieces, the search the tail
+        (void)table.piecewise_width(0, 14);  // the tail again, from the cache
+        EXPECT_EQ(profile.phase, ProfilePhase::search);
+    }
+    EXPECT_EQ(profile.phase, ProfilePhase::none);
+    (void)table.cached_range_width(1, 3);  // neither: counted only in the totals
+    (void)table.cached_range_width(1, 3);
+    const struct {
+        const char* field;
+        std::uint64_t got, want;
+    } cases[] = {
+        {"prep", profile.widths_prep, 2},        {"search", profile.widths_search, 1},
+        {"hits", profile.hits, 1},               {"misses", profile.range_cache_misses, 4},
+        {"all hits", profile.range_cache_hits, 2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.field;
+    EXPECT_GE(profile.pieces_ms, 0);
+    EXPECT_GE(profile.search_w_ms, 0);
+    EXPECT_LE(profile.search_w_ms, profile.range_measure_ms);
+}
+
 TEST(PieceWidths, TheCacheIsKeyedByAreaOffsetsAcrossParagraphs) {
     Paragraph p("ab cd\nab cd", idml::proxy::estimate_area_measure());
     p.table.begin_paragraph(piece_starts(p.text, 0, 5), true, 2.5);
