@@ -281,6 +281,7 @@ void ProxyProjector::project_text(DocModel& model, const TextFrameModel& frame, 
     };
     optional("data-ovra-columns", frame_columns_text(layout));
     optional("data-ovra-cell-starts", frame_cell_starts(*story, layout, index));
+    optional("data-ovra-wrapex", frame_wrap_exclusions(*story, index));
     append_svg_attr(tag, "data-ovra-inset", "0");
     append_svg_attr(tag, "data-ovra-valign", vertical_alignment_name(layout.vertical_justification));
     append_first_baseline_attrs(tag, layout.first_baseline, layout.first_baseline_min);
@@ -289,9 +290,10 @@ void ProxyProjector::project_text(DocModel& model, const TextFrameModel& frame, 
                         number_text(layout.baseline_grid.origin) + " " + number_text(layout.baseline_grid.increment));
     if (layout.vertical_threshold != 0)
         append_svg_attr(tag, "data-ovra-vjustify-limit", number_text(layout.vertical_threshold));
-    if (story->vertical_chain) append_svg_attr(tag, "data-ovra-vertical", "v");
+    optional("data-ovra-vertical", story_vertical_flavour(*story));
     append_svg_attr(tag, "data-ovra-tabs", "36");
     optional("data-ovra-kinsoku", story_kinsoku_text(*story));
+    optional("data-ovra-cjkgrid", frame_layout_grid_text(*story, index));
     append_svg_attr(tag, "data-ovra-align",
                     story->paragraphs.empty() ? std::string("l") : justification_code(story->paragraphs.front().justification));
     append_svg_attr(tag, "data-ovra-leading", "auto");
@@ -300,6 +302,7 @@ void ProxyProjector::project_text(DocModel& model, const TextFrameModel& frame, 
     optional("data-ovra-hyphen-exc", frame_hyphen_exceptions(*story, frame_text));
     optional("data-ovra-replacements", frame_replacements(*story, layout));
     optional("data-ovra-anchors", frame_anchor_spans(layout));
+    optional("data-ovra-blocks", frame_blocks_text(*story, layout));
     optional("data-ovra-runsizes", frame_run_sizes(layout));
     optional("data-ovra-space-runs", frame_space_runs(*story, layout, base));
     append_svg_attr(tag, "font-family", base.substitute_family.empty() ? base.font_family : base.substitute_family);

@@ -1,7 +1,8 @@
 #pragma once
 // The parts of a frame's `text` element that are computed from the story layout alone: the base
-// attributes, columns and cell starts, kinsoku text, replacements, anchor spans, empty-line
-// sizes and the space runs at run boundaries. The story text writer puts them together.
+// attributes, columns and cell starts, wrap exclusions, grid, blocks and vertical flavour,
+// kinsoku text, replacements, anchor spans, empty-line sizes and the space runs at run
+// boundaries. The story text writer puts them together.
 
 #include <cstddef>
 #include <string>
@@ -36,6 +37,15 @@ namespace idml::proxy {
 // The space-run tspans of whitespace at run boundaries whose attributes differ.
 [[nodiscard]] std::string frame_space_runs(const StoryLayout& story, const FrameLayout& frame,
                                            const ResolvedTextAttrs& base);
+// "id:x,y,w,h" of each wrap exclusion, space-joined per column area of the frame, the groups
+// joined by ";"; empty when no area of the frame has one.
+[[nodiscard]] std::string frame_wrap_exclusions(const StoryLayout& story, std::size_t frame_index);
+// The CJK layout grid text of the frame's first area; empty without a grid that is on.
+[[nodiscard]] std::string frame_layout_grid_text(const StoryLayout& story, std::size_t frame_index);
+// "offset:number" (frame-relative) of each reserved block strictly inside the frame text.
+[[nodiscard]] std::string frame_blocks_text(const StoryLayout& story, const FrameLayout& frame);
+// "v" or "vl" (vertical lines progressing left to right) for a vertical story, else empty.
+[[nodiscard]] std::string story_vertical_flavour(const StoryLayout& story);
 // Superscript, subscript or small caps in the base, the runs of the frame's lines or their
 // list markers.
 [[nodiscard]] bool frame_uses_supersub(const StoryLayout& story, const FrameLayout& frame,

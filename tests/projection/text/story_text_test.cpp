@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "idml/package/package_transaction.h"
@@ -188,6 +189,65 @@ TEST(StoryText, FrameCases) {
          "f0",
          {R"~(data-ovra-valign="justify" data-ovra-firstbaseline="fixed:9" data-ovra-bgrid="36 12" data-ovra-vjustify-limit="5" data-ovra-vertical="v")~"},
          {"data-ovra-firstbaseline-min"}},
+        {"wrap exclusions per column, the first area's grid and the blocks inside the frame", "",
+         [](proxy::StoryLayout& l) {
+             l.frames[0].columns = {{0, 0, 90, 100}, {110, 0, 90, 100}};
+             l.cells.resize(3);
+             l.cells[0].frame = 0;
+             l.cells[1].frame = 0;
+             l.cells[2].frame = 1;
+             l.cell_spans = {{true, 0, 11}, {true, 11, 15}, {true, 15, 22}};
+             auto memo = std::make_shared<proxy::StoryLayout::CellAttrsMemo>();
+             memo->attrs.resize(3);
+             memo->attrs[0].wrap_shapes = {{10, 20, 30, 40}, {0.5, 0, 5, 1e-07}};
+             memo->attrs[0].layout_grid = {true, 12, 18, 12, 3};
+             memo->attrs[1].layout_grid = {true, 99, 99, 99, 1};  // later areas are not read
+             memo->attrs[2].wrap_shapes = {{1, 1, 1, 1}};          // another frame's column
+             for (auto& a : memo->attrs) a.blocks = {{0, 7}, {4, 2.5}, {15, 9}};
+             l.cell_attrs_memo = memo;
+         },
+         "f0",
+         {R"~(data-ovra-wrapex=":10,20,30,40 :0.5,0,5,1e-07;")~",
+          R"~(data-ovra-cjkgrid="c=12;l=18;e=12;a=3")~", R"~(data-ovra-blocks="4:2.5")~"},
+         {}},
+        {"no exclusion, grid or block writes nothing", "",
+         [](proxy::StoryLayout& l) {
+             l.cells.resize(2);
+             l.cells[1].frame = 1;
+             auto memo = std::make_shared<proxy::StoryLayout::CellAttrsMemo>();
+             memo->attrs.resize(2);
+             memo->attrs[0].layout_grid = {false, 12, 18, 12, 3};
+             memo->attrs[1].blocks = {{16, 3}};
+             l.cell_attrs_memo = memo;
+         },
+         "f0", {}, {"data-ovra-wrapex", "data-ovra-cjkgrid", "data-ovra-blocks"}},
+        {"a memo that no longer matches the cells is not read", "",
+         [](proxy::StoryLayout& l) {
+             l.cells.resize(2);
+             auto memo = std::make_shared<proxy::StoryLayout::CellAttrsMemo>();
+             memo->attrs.resize(1);
+             memo->attrs[0].wrap_shapes = {{10, 20, 30, 40}};
+             l.cell_attrs_memo = memo;
+         },
+         "f0", {}, {"data-ovra-wrapex"}},
+        {"vertical lines from left to right", "",
+         [](proxy::StoryLayout& l) {
+             l.vertical_chain = true;
+             l.left_to_right = false;
+         },
+         "f0", {R"~(data-ovra-vertical="vl")~"}, {}},
+        {"the areas' direction decides the vertical flavour", "",
+         [](proxy::StoryLayout& l) {
+             l.vertical_chain = true;
+             l.cells.resize(1);
+             auto memo = std::make_shared<proxy::StoryLayout::CellAttrsMemo>();
+             memo->attrs.resize(1);
+             memo->attrs[0].vertical_rl = false;
+             l.cell_attrs_memo = memo;
+         },
+         "f0", {R"~(data-ovra-vertical="vl")~"}, {}},
+        {"a horizontal story has no vertical flavour", "",
+         [](proxy::StoryLayout& l) { l.left_to_right = false; }, "f0", {}, {"data-ovra-vertical"}},
         {"hidden, locked, blended and half opaque",
          R"~( Visible="false" Locked="true"><TransparencySetting><BlendingSetting BlendMode="Multiply" Opacity="50"/></TransparencySetting></TextFrame><Rectangle Self="x")~",
          {}, "f0",
