@@ -226,6 +226,10 @@ FrameLayout build_frame_layout(StoryLayout& layout, const FrameRecordInputs& inp
                                                                     : "";
     frame.first_baseline_min = options.minimum_first_baseline_offset;
     frame.vertical_threshold = options.vertical_threshold;
+    // Balanced or flexible-width columns reshape the frame after composing. Counted for the
+    // layout's own frames only: a streamed chunk's copy of a frame would count it twice.
+    if (full && (options.vertical_balance_columns || options.use_flexible_column_width))
+        ++layout.frames_flagged;
 
     if (options.column_rule_override) {
         frame.column_rule = column_rule_attrs(*inputs.document, options);

@@ -178,6 +178,8 @@ void resolve_story_runs(DocModel& model, std::int32_t part,
             StoryRun feed = base;
             feed.text = "\n";
             feed.attrs = resolver.text(flat.paragraph_range, 0, {});
+            // The drawing highlights local formatting from the attributes alone.
+            feed.attrs.paragraph_override = paragraph_local;
             feed.ends_paragraph = true;
             feed.break_node = flat.break_node;
             runs.push_back(std::move(feed));
@@ -235,6 +237,8 @@ void resolve_story_runs(DocModel& model, std::int32_t part,
                 }
                 piece.attrs = resolver.text(flat.paragraph_range, source.character_range,
                                             piece.style_override);
+                piece.attrs.paragraph_override = paragraph_local;
+                piece.attrs.character_override = proto.run_local;
                 append_piece(resolver, std::move(piece), runs);
                 v = end;
             } while (v < run_end);

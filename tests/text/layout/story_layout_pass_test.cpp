@@ -339,6 +339,27 @@ TEST(StoryLayoutPass, BalancedColumnsShareTheLastFramesLines) {
     EXPECT_EQ(one.balance_skipped, 0u);
 }
 
+TEST(StoryLayoutPass, FramesWhoseColumnsReshapeAfterComposingAreCountedOnce) {
+    struct Case {
+        std::string preference;
+        std::uint64_t flagged;
+    };
+    const std::vector<Case> cases = {
+        {"", 0},
+        {"<TextFramePreference IgnoreWrap=\"true\"/>", 0},
+        {"<TextFramePreference VerticalBalanceColumns=\"true\"/>", 2},
+        {"<TextFramePreference UseFlexibleColumnWidth=\"true\"/>", 2},
+        {"<TextFramePreference VerticalBalanceColumns=\"true\" "
+         "UseFlexibleColumnWidth=\"true\"/>",
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preference);
+        Fixture fixture(chain(2, 200, 120, c.preference), paragraphs({"abcd efgh"}));
+        EXPECT_EQ(fixture.layout().frames_flagged, c.flagged);
+    }
+}
+
 TEST(StoryLayoutPass, ABlockWithinTheToleranceOfACellsBottomStartsInTheNextCell) {
     StoryLayout layout;
     for (int c = 0; c < 2; ++c) {

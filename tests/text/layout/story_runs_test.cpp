@@ -290,21 +290,37 @@ TEST(StoryRuns, ACompositeFontSplitsARunAtByteOffsetsOfItsEntries) {
     EXPECT_EQ(r.layout.composite_overrides, 2u);
 }
 
-TEST(StoryRuns, RunsCarryTheirStylesConditionsAndLocalFormatting) {
-    fx::Doc doc(fx::with(
-        "Stories/Story_u1.xml",
-        std::string(fx::kDecl) + "<idPkg:Story " + fx::kNs + "><Story Self=\"u1\">"
-        "<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Body\">"
-        "<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/Em\" "
-        "AppliedConditions=\"Condition/Draft\" PointSize=\"9\"><Content>ab</Content>"
-        "</CharacterStyleRange><CharacterStyleRange AppliedConditions=\"\"><Content>c</Content>"
-        "</CharacterStyleRange></ParagraphStyleRange></Story></idPkg:Story>\n"));
+namespace {
+
+// Package parts holding one story u1 of the given body.
+auto story_u1(const std::string& body) {
+    return fx::with("Stories/Story_u1.xml", std::string(fx::kDecl) + "<idPkg:Story " + fx::kNs +
+                                                "><Story Self=\"u1\">" + body +
+                                                "</Story></idPkg:Story>\n");
+}
+
+// Every paragraph of story u1's first segment, resolved through its part.
+Resolved resolve_story_u1(fx::Doc& doc, std::uint64_t paragraph_base) {
     const idml::StoryModel story = doc.model->story_by_self("u1");
     idml::StoryLedger ledger;
     const auto blocks = idml::proxy::text_detail::flatten_blocks(*story.node(), ledger);
     Resolved r;
-    idml::proxy::resolve_story_runs(*doc.model, story.part, blocks.at(0).paragraphs, 5,
-                                    r.paragraphs, r.runs, &r.layout, true, nullptr);
+    idml::proxy::resolve_story_runs(*doc.model, story.part, blocks.at(0).paragraphs,
+                                    paragraph_base, r.paragraphs, r.runs, &r.layout, true,
+                                    nullptr);
+    return r;
+}
+
+}  // namespace
+
+TEST(StoryRuns, RunsCarryTheirStylesConditionsAndLocalFormatting) {
+    fx::Doc doc(story_u1(
+        "<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/Body\">"
+        "<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/Em\" "
+        "AppliedConditions=\"Condition/Draft\" PointSize=\"9\"><Content>ab</Content>"
+        "</CharacterStyleRange><CharacterStyleRange AppliedConditions=\"\"><Content>c</Content>"
+        "</CharacterStyleRange></ParagraphStyleRange>"));
+    const Resolved r = resolve_story_u1(doc, 5);
     ASSERT_EQ(r.runs.size(), 2u);
     EXPECT_EQ(r.runs[0].paragraph_style, "ParagraphStyle/Body");
     EXPECT_EQ(r.runs[0].character_style, "CharacterStyle/Em");
@@ -316,4 +332,31 @@ TEST(StoryRuns, RunsCarryTheirStylesConditionsAndLocalFormatting) {
     EXPECT_FALSE(r.runs[1].has_conditions);  // an empty list applies no condition
     EXPECT_TRUE(r.runs[1].character_style.empty());
     EXPECT_FALSE(r.runs[1].ends_paragraph);  // the story's last run has no line feed
+}
+
+TEST(StoryRuns, ResolvedAttributesCarryTheLocalFormattingOfParagraphAndRun) {
+    fx::Doc doc(story_u1(
+        "<ParagraphStyleRange Justification=\"CenterAlign\">"
+        "<CharacterStyleRange PointSize=\"9\"><Content>ab</Content></CharacterStyleRange>"
+        "<CharacterStyleRange><Content>c</Content><Br/></CharacterStyleRange>"
+        "</ParagraphStyleRange><ParagraphStyleRange>"
+        "<CharacterStyleRange><Br/></CharacterStyleRange>"
+        "<CharacterStyleRange PointSize=\"9\"><Content>d</Content></CharacterStyleRange>"
+        "</ParagraphStyleRange>"));
+    const Resolved r = resolve_story_u1(doc, 0);
+    struct Row {
+        std::string text;
+        bool paragraph_local, run_local;
+    };
+    const std::vector<Row> rows = {
+        {"ab", true, true}, {"c\n", true, false}, {"\n", false, false}, {"d", false, true}};
+    ASSERT_EQ(r.runs.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].text);
+        EXPECT_EQ(r.runs[i].text, rows[i].text);
+        EXPECT_EQ(r.runs[i].paragraph_local, rows[i].paragraph_local);
+        EXPECT_EQ(r.runs[i].attrs.paragraph_override, rows[i].paragraph_local);
+        EXPECT_EQ(r.runs[i].run_local, rows[i].run_local);
+        EXPECT_EQ(r.runs[i].attrs.character_override, rows[i].run_local);
+    }
 }
