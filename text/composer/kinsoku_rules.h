@@ -13,11 +13,11 @@
 
 namespace svgscene {
 
-// Built-in sets apply while the spec has no non-empty set of its own; then the spec's sets.
+// Built-in sets apply while the kinsoku settings have no non-empty set of their own; then theirs.
 [[nodiscard]] bool kinsoku_no_begin(const KinsokuSpec& spec, std::uint32_t c);
 [[nodiscard]] bool kinsoku_no_end(const KinsokuSpec& spec, std::uint32_t c);
 [[nodiscard]] bool kinsoku_no_separate(const KinsokuSpec& spec, std::uint32_t a, std::uint32_t b);
-// A spec whose only non-empty set is the hanging set uses it; one without any, the built-in set.
+// Settings whose only non-empty set is the hanging set use it; with none, the built-in set.
 [[nodiscard]] bool kinsoku_hanging(const KinsokuSpec& spec, std::uint32_t c);
 
 // May a line break at byte offset `pos`, the break being searched within [low, high]? The ends

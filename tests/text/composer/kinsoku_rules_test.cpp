@@ -96,7 +96,7 @@ TEST(KinsokuRules, CharacterSets) {
     EXPECT_TRUE(svgscene::kinsoku_hanging(builtin, 0xFF0E));
     EXPECT_FALSE(svgscene::kinsoku_hanging(builtin, '.'));
 
-    // Only a hanging set: custom, so the other classes use the spec's null sets.
+    // Only a hanging set: custom, so the other classes use the settings' empty (null) sets.
     KinsokuSpec hanging_only;
     hanging_only.hanging = set({'.'});
     EXPECT_TRUE(svgscene::kinsoku_hanging(hanging_only, '.'));
