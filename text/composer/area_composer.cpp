@@ -199,7 +199,7 @@ public:
         if (obstacle_in_box(attrs_, box_)) {
             compose_wrapped(result);
         } else {
-            if (!walk_paragraphs(result)) return result;  // served the preparer
+            if (!walk_paragraphs()) return result;  // served the preparer
             placer_.apply_keep_options(std::vector<ParaSetup>(setups_.begin(), setups_.end()),
                                        line_counts_, [this](std::uint64_t i) {
                                            return paragraph_attrs(attrs_, i);
@@ -214,7 +214,7 @@ public:
 
 private:
     // Returns false when the call served the preparer and must return at once.
-    bool walk_paragraphs(AreaReflow& result) {
+    bool walk_paragraphs() {
         ParagraphFinder finder(&text_);
         std::int32_t consecutive = 0;
         for (std::size_t i = 0; finder.paragraph_bounds_through(i); ++i) {

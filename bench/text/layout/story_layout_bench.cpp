@@ -17,8 +17,6 @@
 
 namespace {
 
-const char* kDecl = qv::bench::kXmlDecl;
-const char* kNs = qv::bench::kIdPkgNs;
 constexpr int kFrames = 200;
 
 struct LayoutDoc {
@@ -54,20 +52,7 @@ struct LayoutDoc {
                       "<TextFramePreference TextColumnCount=\"2\" TextColumnGutter=\"12\"/>"
                       "</TextFrame>";
         }
-        const std::string spread = std::string(kDecl) + "<idPkg:Spread " + kNs +
-                                   "><Spread Self=\"s\" ItemTransform=\"1 0 0 1 0 0\">" + frames +
-                                   "</Spread></idPkg:Spread>";
-        const std::string designmap = std::string(kDecl) + "<Document " + kNs +
-                                      " DOMVersion=\"19.0\" Self=\"d\">"
-                                      "<idPkg:Spread src=\"Spreads/Spread_s.xml\"/>"
-                                      "<idPkg:Story src=\"Stories/Story_u1.xml\"/></Document>";
-        const std::string story_part = std::string(kDecl) + "<idPkg:Story " + kNs +
-                                       "><Story Self=\"u1\">" + body + "</Story></idPkg:Story>";
-        if (!package
-                 .load(qv::bench::generated_idml({{"designmap.xml", designmap},
-                                                  {"Spreads/Spread_s.xml", spread},
-                                                  {"Stories/Story_u1.xml", story_part}}))
-                 .ok)
+        if (!package.load(qv::bench::one_story_idml(frames, body)).ok)
             return;
         model = std::make_unique<idml::DocModel>(&package);
         for (const idml::StoryModel& s : model->stories()) story = s;

@@ -1,6 +1,7 @@
 #pragma once
 // The bytes of a generated IDML package for the story benchmarks: the mimetype, a container
-// that names designmap.xml, and the given parts in order.
+// that names designmap.xml, and the given parts in order; and the common case of one spread
+// "s" holding the given page items and one story "u1" with the given body.
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,21 @@ inline std::string generated_idml(const std::vector<std::pair<std::string, std::
         entries.push_back(std::move(e));
     }
     return ucf_zip::write_idml_archive(entries).bytes;
+}
+
+inline std::string one_story_idml(const std::string& spread_items, const std::string& story_body) {
+    const std::string spread = std::string(kXmlDecl) + "<idPkg:Spread " + kIdPkgNs +
+                               "><Spread Self=\"s\" ItemTransform=\"1 0 0 1 0 0\">" +
+                               spread_items + "</Spread></idPkg:Spread>";
+    const std::string designmap = std::string(kXmlDecl) + "<Document " + kIdPkgNs +
+                                  " DOMVersion=\"19.0\" Self=\"d\">"
+                                  "<idPkg:Spread src=\"Spreads/Spread_s.xml\"/>"
+                                  "<idPkg:Story src=\"Stories/Story_u1.xml\"/></Document>";
+    const std::string story = std::string(kXmlDecl) + "<idPkg:Story " + kIdPkgNs +
+                              "><Story Self=\"u1\">" + story_body + "</Story></idPkg:Story>";
+    return generated_idml({{"designmap.xml", designmap},
+                           {"Spreads/Spread_s.xml", spread},
+                           {"Stories/Story_u1.xml", story}});
 }
 
 }  // namespace qv::bench

@@ -14,8 +14,6 @@
 
 namespace {
 
-const char* kDecl = qv::bench::kXmlDecl;
-const char* kNs = qv::bench::kIdPkgNs;
 constexpr double kCellWidth = 400;
 constexpr double kCellHeight = 640;
 
@@ -45,18 +43,7 @@ struct FlowDoc {
             "<PathGeometry><GeometryPathType PathOpen=\"false\"><PathPointArray>" +
             pt("0 0") + pt("0 640") + pt("400 640") + pt("400 0") +
             "</PathPointArray></GeometryPathType></PathGeometry></Properties></TextFrame>";
-        const std::string spread = std::string(kDecl) + "<idPkg:Spread " + kNs +
-                                   "><Spread Self=\"s\" ItemTransform=\"1 0 0 1 0 0\">" + frame +
-                                   "</Spread></idPkg:Spread>";
-        const std::string designmap = std::string(kDecl) + "<Document " + kNs +
-                                      " DOMVersion=\"19.0\" Self=\"d\">"
-                                      "<idPkg:Spread src=\"Spreads/Spread_s.xml\"/>"
-                                      "<idPkg:Story src=\"Stories/Story_u1.xml\"/></Document>";
-        const std::string story_part = std::string(kDecl) + "<idPkg:Story " + kNs +
-                                       "><Story Self=\"u1\">" + body + "</Story></idPkg:Story>";
-        if (!package.load(qv::bench::generated_idml({{"designmap.xml", designmap},
-                                           {"Spreads/Spread_s.xml", spread},
-                                           {"Stories/Story_u1.xml", story_part}})).ok)
+        if (!package.load(qv::bench::one_story_idml(frame, body)).ok)
             return;
         model = std::make_unique<idml::DocModel>(&package);
         for (const idml::StoryModel& s : model->stories()) story = s;

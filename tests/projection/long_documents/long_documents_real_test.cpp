@@ -20,21 +20,6 @@
 
 namespace {
 
-struct Opened {
-    idml::PackageScene package;
-    std::unique_ptr<idml::DocModel> model;
-};
-
-std::unique_ptr<Opened> open_real(const std::string& name) {
-    const std::string dir = qv::test::real_idml_dir();
-    if (dir.empty()) return nullptr;
-    const std::string path = dir + "/" + name;
-    if (!std::filesystem::exists(path)) return nullptr;
-    auto opened = std::make_unique<Opened>();
-    if (!opened->package.load(qv::test::read_file(path)).ok) return nullptr;
-    opened->model = std::make_unique<idml::DocModel>(&opened->package);
-    return opened;
-}
 
 std::string story_text(const idml::TextFrameModel& frame) {
     std::string text;
@@ -50,7 +35,7 @@ TEST(LongDocumentsReal, PageNumbersInFrames) {
                              "PhilippePerret__IDML-APGenerator__Line_Sheet_Template.idml",
                              "transpect__idml2xml__testdokument.idml"}) {
         SCOPED_TRACE(name);
-        auto doc = open_real(name);
+        auto doc = qv::test::open_real_document(name);
         if (!doc) GTEST_SKIP() << "no real documents";
         idml::DocModel& model = *doc->model;
         idml::proxy::ProxyProjector projector{idml::proxy::ProjectOptions{}};
@@ -93,7 +78,7 @@ TEST(LongDocumentsReal, PageNumbersInFrames) {
 }
 
 TEST(LongDocumentsReal, NextPagesAlongThreadsOfSpreadsAtOnePlace) {
-    auto doc = open_real("PhilippePerret__IDML-APGenerator__doc-A4-textframes-linked.idml");
+    auto doc = qv::test::open_real_document("PhilippePerret__IDML-APGenerator__doc-A4-textframes-linked.idml");
     if (!doc) GTEST_SKIP() << "no real documents";
     idml::DocModel& model = *doc->model;
     idml::proxy::ProxyProjector projector{idml::proxy::ProjectOptions{}};
@@ -122,7 +107,7 @@ TEST(LongDocumentsReal, NextPagesAlongThreadsOfSpreadsAtOnePlace) {
 }
 
 TEST(LongDocumentsReal, TestdokumentReports) {
-    auto doc = open_real("transpect__idml2xml__testdokument.idml");
+    auto doc = qv::test::open_real_document("transpect__idml2xml__testdokument.idml");
     if (!doc) GTEST_SKIP() << "no real documents";
     idml::DocModel& model = *doc->model;
     idml::proxy::ProxyProjector projector{idml::proxy::ProjectOptions{}};
@@ -191,7 +176,7 @@ TEST(LongDocumentsReal, TestdokumentReports) {
 }
 
 TEST(LongDocumentsReal, PackageTestHyperlinkReport) {
-    auto doc = open_real("yanntrividic__idml2docbook__Package_test.idml");
+    auto doc = qv::test::open_real_document("yanntrividic__idml2docbook__Package_test.idml");
     if (!doc) GTEST_SKIP() << "no real documents";
     idml::proxy::ProxyProjector projector{idml::proxy::ProjectOptions{}};
     const std::vector<idml::proxy::HyperlinkLocation> links = projector.hyperlink_locations(*doc->model);
@@ -220,7 +205,7 @@ TEST(LongDocumentsReal, ProjectedMasterPageNumbers) {
                              "PhilippePerret__IDML-APGenerator__Line_Sheet_Template.idml",
                              "transpect__idml2xml__testdokument.idml"}) {
         SCOPED_TRACE(name);
-        auto doc = open_real(name);
+        auto doc = qv::test::open_real_document(name);
         if (!doc) GTEST_SKIP() << "no real documents";
         idml::DocModel& model = *doc->model;
         idml::proxy::ProxyProjector projector{idml::proxy::ProjectOptions{}};

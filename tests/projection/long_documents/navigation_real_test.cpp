@@ -10,28 +10,8 @@
 #include "tests/projection/real_documents.h"
 #include "tests/support/temp_dir.h"
 
-namespace {
-
-struct Opened {
-    idml::PackageScene package;
-    std::unique_ptr<idml::DocModel> model;
-};
-
-std::unique_ptr<Opened> open_real(const std::string& name) {
-    const std::string dir = qv::test::real_idml_dir();
-    if (dir.empty()) return nullptr;
-    const std::string path = dir + "/" + name;
-    if (!std::filesystem::exists(path)) return nullptr;
-    auto opened = std::make_unique<Opened>();
-    if (!opened->package.load(qv::test::read_file(path)).ok) return nullptr;
-    opened->model = std::make_unique<idml::DocModel>(&opened->package);
-    return opened;
-}
-
-}  // namespace
-
 TEST(NavigationReal, Testdokument) {
-    auto doc = open_real("transpect__idml2xml__testdokument.idml");
+    auto doc = qv::test::open_real_document("transpect__idml2xml__testdokument.idml");
     if (!doc) GTEST_SKIP() << "no real documents";
     idml::proxy::ProxyProjector projector{idml::proxy::ProjectOptions{}};
     const idml::BookmarkList& bookmarks = projector.bookmarks(*doc->model);
@@ -68,7 +48,7 @@ TEST(NavigationReal, Testdokument) {
 }
 
 TEST(NavigationReal, PackageTestHyperlink) {
-    auto doc = open_real("yanntrividic__idml2docbook__Package_test.idml");
+    auto doc = qv::test::open_real_document("yanntrividic__idml2docbook__Package_test.idml");
     if (!doc) GTEST_SKIP() << "no real documents";
     const idml::HyperlinkModel m = idml::read_hyperlinks(*doc->model, true);
     ASSERT_EQ(m.hyperlinks.size(), 1u);
