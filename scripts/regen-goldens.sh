@@ -11,6 +11,11 @@ if [ ! -d "$fixtures" ]; then
   echo "The real-document fixtures ($fixtures) are not here: no golden can be made." >&2
   exit 1
 fi
+# The tests render with the hyphenation patterns; goldens made without them break words elsewhere.
+if [ -z "$(ls -A assets/hyphen-patterns 2>/dev/null)" ]; then
+  echo "The hyphenation patterns (assets/hyphen-patterns) are missing: run scripts/install-deps.sh first." >&2
+  exit 1
+fi
 QV_TARGETS=quorvel bash scripts/build.sh "$build"
 written=0
 while read -r doc page; do
