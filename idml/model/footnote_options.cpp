@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "idml/model/doc_model.h"
+#include "svgscene/core/number_text.h"
 
 namespace idml {
 
@@ -16,10 +17,8 @@ std::string text_of(const svgscene::Node& n, const char* name, const std::string
 
 double number_of(const svgscene::Node& n, const char* name, double fallback) {
     const svgscene::AttrValue v = n.attr_opt(name);
-    if (!v.present || v.value.empty()) return fallback;
-    char* end = nullptr;
-    const double d = std::strtod(v.value.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(d) ? d : fallback;
+    double d = 0;
+    return v.present && svgscene::read_whole_number(v.value, d) && std::isfinite(d) ? d : fallback;
 }
 
 std::string roman(std::int32_t n, bool upper) {

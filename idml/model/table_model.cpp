@@ -7,6 +7,7 @@
 #include <set>
 
 #include "idml/model/doc_model.h"
+#include "svgscene/core/number_text.h"
 
 namespace idml {
 
@@ -23,11 +24,8 @@ std::string attr_of(const svgscene::Node& n, std::string_view name) {
 
 // The whole text as one finite number.
 bool number_of(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    while (end && (*end == ' ' || *end == '\t')) ++end;
-    if (end == text.c_str() || (end && *end != '\0') || !std::isfinite(v)) return false;
+    double v = 0;
+    if (!svgscene::read_whole_number(text, v) || !std::isfinite(v)) return false;
     out = v;
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "idml/resources/gradient_svg.h"
+#include "svgscene/core/number_text.h"
 
 namespace idml::proxy {
 
@@ -11,10 +12,8 @@ namespace {
 
 bool read_number(const svgscene::Node& e, const char* name, double& out) {
     const std::string text = e.attr(name);
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end || !std::isfinite(v)) return false;
+    double v = 0;
+    if (!svgscene::read_whole_number(text, v) || !std::isfinite(v)) return false;
     out = v;
     return true;
 }

@@ -17,6 +17,7 @@
 #include "projection/text/text_styling.h"
 #include "text/layout/story_layout_driver.h"
 #include "text/story/story_chain_digest.h"
+#include "svgscene/core/number_text.h"
 
 namespace idml::proxy {
 
@@ -37,9 +38,9 @@ std::string without_breaks(const std::string& text) {
 
 double stroke_weight(DocModel& model, const PageItemModel& item) {
     const std::string text = resolve_item_attr(model, item, "StrokeWeight").value;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    return end != text.c_str() && std::isfinite(v) ? v : 0;
+    // A leading number, as the stroke weight is read elsewhere; never under the user's locale.
+    double v = 0;
+    return svgscene::read_leading_number(text, v) > 0 && std::isfinite(v) ? v : 0;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "text/layout/story_layout.h"
 #include "text/story/resolved_text_attrs.h"
 #include "text/story/wrap_obstacles.h"
+#include "svgscene/core/number_text.h"
 
 namespace idml::proxy {
 
@@ -17,10 +18,8 @@ namespace {
 
 double number_or(const svgscene::Node& n, const char* name, double fallback) {
     const svgscene::AttrValue v = n.attr_opt(name);
-    if (!v.present || v.value.empty()) return fallback;
-    char* end = nullptr;
-    const double d = std::strtod(v.value.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(d) ? d : fallback;
+    double d = 0;
+    return v.present && svgscene::read_whole_number(v.value, d) && std::isfinite(d) ? d : fallback;
 }
 
 void text_if(const svgscene::Node& n, const char* name, std::string& out) {

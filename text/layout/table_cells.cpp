@@ -10,6 +10,7 @@
 #include "text/story/flat_blocks.h"
 #include "text/story/frame_option_codes.h"
 #include "text/story/resolved_text_attrs.h"
+#include "svgscene/core/number_text.h"
 
 namespace idml::proxy {
 
@@ -36,11 +37,8 @@ void layout_cell_text(DocModel& document, std::int32_t part, const PageItemModel
     out.first_baseline = first_baseline_name(baseline_model);
     double minimum = 0;
     const std::string min_text = cell.attr("MinimumFirstBaselineOffset");
-    if (!min_text.empty()) {
-        char* end = nullptr;
-        const double v = std::strtod(min_text.c_str(), &end);
-        if (end && *end == '\0' && std::isfinite(v)) minimum = v;
-    }
+    double v = 0;
+    if (svgscene::read_whole_number(min_text, v) && std::isfinite(v)) minimum = v;
     out.min_first_baseline = minimum;
     out.valign = valign;
 
